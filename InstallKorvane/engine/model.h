@@ -1,0 +1,74 @@
+#pragma once
+
+#include "change_animation.h"
+#include "phase.h"
+#include "surroundings.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+class QTimer;
+
+// The install's observable state. Lives on the main thread; every write of a
+// published field is announced by willChange() before it is stored, then by
+// the field's own change signal.
+class Model : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Model)
+    Q_PROPERTY(Phase phase READ phase WRITE setPhase NOTIFY phaseChanged)
+    Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(QString line READ line WRITE setLine NOTIFY lineChanged)
+    Q_PROPERTY(QStringList doneLines READ doneLines WRITE setDoneLines NOTIFY doneLinesChanged)
+    Q_PROPERTY(QStringList premiere READ premiere NOTIFY premiereChanged)
+    // Invalid until an install ends with done.
+    Q_PROPERTY(QDateTime doneAt READ doneAt NOTIFY doneAtChanged)
+    // The animation of the write being announced; None outside animated writes.
+    Q_PROPERTY(ChangeAnimation animation READ animation)
+
+public:
+    explicit Model(QObject* parent = nullptr);
+    explicit Model(Surroundings surroundings, QObject* parent = nullptr);
+    ~Model() override;
+
+    Phase phase() const { return m_phase; }
+    void setPhase(const Phase& phase);
+    double progress() const { return m_progress; }
+    void setProgress(double progress);
+    QString line() const { return m_line; }
+    void setLine(const QString& line);
+    QStringList doneLines() const { return m_doneLines; }
+    void setDoneLines(const QStringList& lines);
+    QStringList premiere() const { return m_premiere; }
+    QDateTime doneAt() const { return m_doneAt; }
+    ChangeAnimation animation() const { return m_animation; }
+
+    // The plugin package's path, looked up afresh on every read.
+    std::optional<QString> ccx() const;
+
+    Q_INVOKABLE void start();
+    void finish(const Phase& phase);
+    Q_INVOKABLE void openWithCreativeCloud();
+
+signals:
+    void willChange();
+    void phaseChanged();
+    void progressChanged();
+    void lineChanged();
+    void doneLinesChanged();
+    void premiereChanged();
+    void doneAtChanged();
+
+private:
+    Surroundings m_surroundings;
+    Phase m_phase;
+    double m_progress = 0.0;
+    QString m_line;
+    QStringList m_doneLines;
+    QStringList m_premiere;
+    QDateTime m_doneAt;
+    QTimer* m_creep = nullptr;
+    ChangeAnimation m_animation;
+};

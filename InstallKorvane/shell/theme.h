@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The installer's colours, fonts and the product wordmark's image name.
+namespace theme {
+inline const QColor ink = QColor::fromRgbF(0.039f, 0.039f, 0.039f);
+inline const QColor bone = QColor::fromRgbF(0.953f, 0.937f, 0.91f);
+inline const QColor graphite = QColor::fromRgbF(0.541f, 0.541f, 0.541f);
+inline const QColor paper = QColor(Qt::white);
+inline const QString productWordmark = QStringLiteral("korvane-wordmark-white");
+
+QFont displayFont(qreal size);
+QFont bodyFont(qreal size, bool bold = false);
+
+// Makes every .ttf (any case) directly inside <resources>/Fonts usable by this
+// process. Silent on every failure.
+void registerBrandFonts(const QString& resourcesFolder);
+} // namespace theme
+
+class Theme final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QColor ink MEMBER m_ink CONSTANT)
+    Q_PROPERTY(QColor bone MEMBER m_bone CONSTANT)
+    Q_PROPERTY(QColor graphite MEMBER m_graphite CONSTANT)
+    Q_PROPERTY(QColor paper MEMBER m_paper CONSTANT)
+    Q_PROPERTY(QString productWordmark MEMBER m_productWordmark CONSTANT)
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QFont displayFont(qreal size) const { return theme::displayFont(size); }
+    Q_INVOKABLE QFont bodyFont(qreal size, bool bold = false) const
+    {
+        return theme::bodyFont(size, bold);
+    }
+
+private:
+    QColor m_ink = theme::ink;
+    QColor m_bone = theme::bone;
+    QColor m_graphite = theme::graphite;
+    QColor m_paper = theme::paper;
+    QString m_productWordmark = theme::productWordmark;
+};
