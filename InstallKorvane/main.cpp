@@ -4,8 +4,7 @@
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     // The QML module is compiled into the binary under qrc:/InstallKorvane.

@@ -12,7 +12,8 @@ class DotField : public QQuickItem {
     Q_PROPERTY(QDateTime rippleAt MEMBER m_rippleAt NOTIFY rippleAtChanged)
 
 public:
-    explicit DotField(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+    explicit DotField(QQuickItem* parent = nullptr)
+        : QQuickItem(parent) {}
 
 signals:
     void speedChanged();

@@ -14,7 +14,9 @@ public:
     Q_ENUM(Curve)
 
     ChangeAnimation() = default;
-    ChangeAnimation(Curve curve, double duration) : m_curve(curve), m_duration(duration) {}
+    ChangeAnimation(Curve curve, double duration)
+        : m_curve(curve)
+        , m_duration(duration) {}
 
     Curve curve() const { return m_curve; }
     double duration() const { return m_duration; } // seconds

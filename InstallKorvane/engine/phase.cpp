@@ -1,7 +1,6 @@
 #include "phase.h"
 
-size_t qHash(const Phase& phase, size_t seed) noexcept
-{
+size_t qHash(const Phase& phase, size_t seed) noexcept {
     seed = qHashMulti(seed, int(phase.kind()));
     if (phase.kind() == Phase::Failed)
         seed = qHash(phase.message(), seed);

@@ -35,7 +35,9 @@ public:
     friend bool operator==(const Phase& a, const Phase& b) = default;
 
 private:
-    Phase(Case kind, const QString& message) : m_kind(kind), m_message(message) {}
+    Phase(Case kind, const QString& message)
+        : m_kind(kind)
+        , m_message(message) {}
 
     Case m_kind = Ready;
     QString m_message;

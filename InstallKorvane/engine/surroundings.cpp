@@ -1,30 +1,26 @@
 #include "surroundings.h"
 
-#include "agent.h"
 #include "../shell/resources.h"
+#include "agent.h"
 
 #include <QDesktopServices>
 
-Surroundings programSurroundings()
-{
+Surroundings programSurroundings() {
     return {upiaPath, QStringLiteral("/Applications"), resourcesFolder(),
             [](const QUrl& url) { QDesktopServices::openUrl(url); }};
 }
 
 namespace {
-std::optional<Surroundings>& replacedDefault()
-{
+std::optional<Surroundings>& replacedDefault() {
     static std::optional<Surroundings> surroundings;
     return surroundings;
 }
 } // namespace
 
-Surroundings defaultSurroundings()
-{
+Surroundings defaultSurroundings() {
     return replacedDefault() ? *replacedDefault() : programSurroundings();
 }
 
-void setDefaultSurroundings(Surroundings surroundings)
-{
+void setDefaultSurroundings(Surroundings surroundings) {
     replacedDefault() = std::move(surroundings);
 }

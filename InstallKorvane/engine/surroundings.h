@@ -8,9 +8,9 @@
 // What the engine reaches outside the process. The program always uses
 // programSurroundings(); tests and the demo build hand the model their own.
 struct Surroundings {
-    QString agentPath;          // the installer agent to run
-    QString applicationsFolder; // where Premiere Pro folders are listed
-    QString resourcesFolder;    // the folder holding the plugin package
+    QString agentPath;                       // the installer agent to run
+    QString applicationsFolder;              // where Premiere Pro folders are listed
+    QString resourcesFolder;                 // the folder holding the plugin package
     std::function<void(const QUrl&)> opener; // opens a file with its registered application
 };
 

@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-QString resourcesFolder()
-{
+QString resourcesFolder() {
     const QDir binary(QCoreApplication::applicationDirPath());
 #ifdef Q_OS_MACOS
     return QDir::cleanPath(binary.filePath(QStringLiteral("../Resources")));

@@ -35,8 +35,7 @@ class Theme final : public QObject {
 public:
     using QObject::QObject;
     Q_INVOKABLE QFont displayFont(qreal size) const { return theme::displayFont(size); }
-    Q_INVOKABLE QFont bodyFont(qreal size, bool bold = false) const
-    {
+    Q_INVOKABLE QFont bodyFont(qreal size, bool bold = false) const {
         return theme::bodyFont(size, bold);
     }
 
