@@ -1,9 +1,12 @@
 #pragma once
 
+#include "resources.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 // The installer's colours, fonts and the product wordmark's image name.
@@ -14,12 +17,20 @@ inline const QColor graphite = QColor::fromRgbF(0.541f, 0.541f, 0.541f);
 inline const QColor paper = QColor(Qt::white);
 inline const QString productWordmark = QStringLiteral("korvane-wordmark-white");
 
+// DotGothic16-Regular at `size` logical pixels.
 QFont displayFont(qreal size);
+// InterTight-Bold when `bold`, InterTight-Regular otherwise, at `size` logical pixels.
 QFont bodyFont(qreal size, bool bold = false);
 
+// The entries directly inside `fontsFolder` (hidden ones and folders included,
+// in the file system's order) whose extension is "ttf" in any case. Empty when
+// the folder cannot be listed.
+QStringList brandFontFiles(const QString& fontsFolder);
+
 // Makes every .ttf (any case) directly inside <resources>/Fonts usable by this
-// process. Silent on every failure.
-void registerBrandFonts(const QString& resourcesFolder);
+// process. Silent on every failure. Needs the QGuiApplication; run once, before
+// the QML engine loads anything.
+void registerBrandFonts(const QString& resources = resourcesFolder());
 } // namespace theme
 
 class Theme final : public QObject {
