@@ -1,6 +1,9 @@
 import QtQuick
+import InstallKorvane
 
-// Placeholder until the button is written.
+// The installer's one filled button: dark bold text on a light rounded
+// rectangle that warms and lifts a point while hovered and shrinks while held.
+// As large as its title plus its insets; it never stretches.
 Item {
     id: button
 
@@ -8,16 +11,87 @@ Item {
 
     signal clicked
 
+    readonly property bool hovered: hover.hovered
+    readonly property bool pressed: press.containsPress
+
     implicitWidth: label.implicitWidth + 64
     implicitHeight: label.implicitHeight + 26
+    width: implicitWidth
+    height: implicitHeight
 
-    Text {
-        id: label
-        anchors.centerIn: parent
-        text: button.title
-        textFormat: Text.PlainText
+    Accessible.role: Accessible.Button
+    Accessible.name: button.title
+    Accessible.onPressAction: button.clicked()
+
+    // The press effect scales the whole label, lift included, about its centre.
+    Item {
+        id: pressEffect
+
+        anchors.fill: parent
+        scale: button.pressed ? 0.96 : 1
+
+        Behavior on scale {
+            NumberAnimation {
+                duration: 100
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            }
+        }
+
+        // The lift moves only the drawing; the button's own rectangle, its
+        // hover area and its neighbours stay put.
+        Item {
+            id: face
+
+            width: parent.width
+            height: parent.height
+            y: button.hovered ? -1 : 0
+
+            Behavior on y {
+                NumberAnimation {
+                    duration: 120
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                }
+            }
+
+            ContinuousRectangle {
+                id: fill
+
+                anchors.fill: parent
+                radius: 10
+                color: button.hovered ? Theme.bone : Theme.paper
+
+                Behavior on color {
+                    ColorAnimation {
+                        duration: 120
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    }
+                }
+            }
+
+            Text {
+                id: label
+
+                anchors.centerIn: parent
+                text: button.title
+                textFormat: Text.PlainText
+                font: Theme.bodyFont(16, true)
+                color: Theme.ink
+            }
+        }
     }
-    TapHandler {
-        onTapped: button.clicked()
+
+    HoverHandler {
+        id: hover
+    }
+
+    // Clicks when released over the button; a press dragged off it is cancelled.
+    MouseArea {
+        id: press
+
+        anchors.fill: parent
+        onClicked: button.clicked()
     }
 }

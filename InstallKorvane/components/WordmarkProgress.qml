@@ -1,9 +1,103 @@
 import QtQuick
+import InstallKorvane
 
-// Placeholder until the bar is written. Its width is set by the caller.
+// The progress bar in the shape of the maker's wordmark: the dim wordmark
+// across the whole bar, the bright one revealed from the left up to `value`,
+// and a blinking block caret just right of the bright edge while under way.
+// Its width is set by the caller; its height follows the artwork's 648 : 338.
 Item {
+    id: bar
+
+    // 0 shows nothing bright, 1 (or more) all of it; not clamped.
     property real value
+    // The two wordmarks, looked up by name; the bar draws neither unless both load.
+    property url dimImage: Images.url("velsor-wordmark-dim")
+    property url brightImage: Images.url("velsor-wordmark-white")
+
+    // How much of the bright wordmark shows: none for a negative or NaN value.
+    readonly property real revealedWidth: bar.value * bar.width >= 0 ? bar.value * bar.width : 0
+    readonly property bool caretShown: bar.value > 0.001 && bar.value < 0.999 && blink.lit
+
+    // Whether the caret is lit at `seconds` since 2001-01-01 00:00:00 UTC: in the
+    // even 0.45 s steps of that clock.
+    function litAt(seconds: real): bool {
+        return Math.trunc(seconds / 0.45) % 2 === 0;
+    }
 
     implicitWidth: 300
-    height: width * 338 / 648
+    implicitHeight: bar.width * 338 / 648
+    height: bar.width * 338 / 648
+
+    Item {
+        id: artwork
+
+        anchors.fill: parent
+        visible: dim.status === Image.Ready && bright.status === Image.Ready
+
+        Image {
+            id: dim
+
+            width: bar.width
+            height: bar.height
+            source: bar.dimImage
+            fillMode: Image.Stretch
+            // Decoded at the drawn size (times the screen's density, from the
+            // @2x file where there is one), so it is resampled once and stays crisp.
+            sourceSize.width: Math.ceil(bar.width)
+            sourceSize.height: Math.ceil(bar.height)
+        }
+
+        Item {
+            id: reveal
+
+            width: Math.min(bar.revealedWidth, bar.width)
+            height: bar.height
+            clip: true
+
+            Image {
+                id: bright
+
+                width: bar.width
+                height: bar.height
+                source: bar.brightImage
+                fillMode: Image.Stretch
+                sourceSize.width: Math.ceil(bar.width)
+                sourceSize.height: Math.ceil(bar.height)
+            }
+        }
+    }
+
+    Rectangle {
+        id: caret
+
+        x: Number.isFinite(bar.value) ? bar.value * bar.width + 2 : 2
+        y: bar.height * 0.2
+        width: 6
+        height: bar.height * 0.52
+        color: Theme.paper
+        antialiasing: true
+        // On or off at once, never faded.
+        opacity: bar.caretShown ? 1 : 0
+    }
+
+    // The blink's timeline: an entry when the bar is built and every 0.45 s
+    // after, each lit or dark by its own date. A late tick still counts as the
+    // entry it was due for, so the rhythm never slips.
+    Timer {
+        id: blink
+
+        objectName: "blink"
+
+        property real start: Date.now() / 1000 - 978307200
+        property bool lit: bar.litAt(blink.start)
+
+        interval: 450
+        repeat: true
+        running: true
+        onTriggered: {
+            const now = Date.now() / 1000 - 978307200;
+            const entry = Math.round((now - blink.start) / 0.45);
+            blink.lit = bar.litAt(blink.start + entry * 0.45);
+        }
+    }
 }
