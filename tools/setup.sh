@@ -10,7 +10,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-qpa-plugins libgl-dev
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-window
   qml6-module-qtquick-layouts qml6-module-qtquick-shapes qml6-module-qtqml-workerscript
-  qml6-module-qttest
+  qml6-module-qttest qml6-module-qtqml-models qml-qt6
   libbenchmark-dev
   # running the window without a display, and reading it from outside
   libgl1-mesa-dri xvfb xauth openbox xdotool imagemagick x11-utils
