@@ -8,13 +8,16 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
+class MainThreadJobs;
 class QTimer;
 
 // The install's observable state. Lives on the main thread; every write of a
 // published field is announced by willChange() before it is stored, then by
-// the field's own change signal.
+// the field's own change signal, also when the value written is the one
+// already there.
 class Model : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Model)
@@ -23,12 +26,14 @@ class Model : public QObject {
     Q_PROPERTY(QString line READ line WRITE setLine NOTIFY lineChanged)
     Q_PROPERTY(QStringList doneLines READ doneLines WRITE setDoneLines NOTIFY doneLinesChanged)
     Q_PROPERTY(QStringList premiere READ premiere NOTIFY premiereChanged)
-    // Invalid until an install ends with done.
+    // Wall-clock time the install ended with done; invalid until then.
     Q_PROPERTY(QDateTime doneAt READ doneAt NOTIFY doneAtChanged)
-    // The animation of the write being announced; None outside animated writes.
+    // The animation of the write being announced, readable from willChange()
+    // and the change signals; None outside finish()'s animated writes.
     Q_PROPERTY(ChangeAnimation animation READ animation)
 
 public:
+    // With defaultSurroundings(); what QML's `Model {}` creates.
     explicit Model(QObject* parent = nullptr);
     explicit Model(Surroundings surroundings, QObject* parent = nullptr);
     ~Model() override;
@@ -48,8 +53,12 @@ public:
     // The plugin package's path, looked up afresh on every read.
     std::optional<QString> ccx() const;
 
+    // Begins an install; does nothing while one is running.
     Q_INVOKABLE void start();
+    // Ends the running install with `phase` (done, or failed with its message).
     void finish(const Phase& phase);
+    // Hands the plugin package to the application registered for it, if the
+    // package is there; the answer is not used.
     Q_INVOKABLE void openWithCreativeCloud();
 
 signals:
@@ -62,6 +71,10 @@ signals:
     void doneAtChanged();
 
 private:
+    template <typename T> void write(T& field, const T& value, void (Model::*changed)());
+    void setDoneAt(const QDateTime& doneAt);
+    void creepTick();
+
     Surroundings m_surroundings;
     Phase m_phase;
     double m_progress = 0.0;
@@ -69,6 +82,8 @@ private:
     QStringList m_doneLines;
     QStringList m_premiere;
     QDateTime m_doneAt;
-    QTimer* m_creep = nullptr;
+    QTimer* m_creep = nullptr; // the running install's, or the last one's, stopped
     ChangeAnimation m_animation;
+    bool m_installing = false;
+    std::shared_ptr<MainThreadJobs> m_jobs;
 };

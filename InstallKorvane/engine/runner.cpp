@@ -1,6 +1,199 @@
 #include "runner.h"
 
-// Placeholder until the runner is written.
-RunResult run(const QStringList&, const QString&) {
-    return {-1, {}};
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Owns one file descriptor.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd)
+        : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+
+    int get() const { return m_fd; }
+    void reset(int fd = -1) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// strerror_r comes in two flavours: the GNU one returns the text, the POSIX
+// one fills the buffer.
+[[maybe_unused]] const char* errorText(char* gnuResult, const char*) {
+    return gnuResult;
+}
+[[maybe_unused]] const char* errorText(int posixResult, const char* buffer) {
+    return posixResult == 0 ? buffer : "Unknown error";
+}
+
+RunResult launchFailure(int error) {
+    char buffer[256] = {};
+    return {-1,
+            QString::fromLocal8Bit(errorText(strerror_r(error, buffer, sizeof buffer), buffer))};
+}
+
+// A close-on-exec pipe, so that no other program the installer starts
+// inherits either end. Both ends are kept above 2: the child's dup2() onto
+// its standard output must never be a no-op that leaves close-on-exec set.
+int makePipe(Fd& readEnd, Fd& writeEnd) {
+    int fds[2];
+#ifdef __linux__
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return errno;
+#else
+    if (::pipe(fds) != 0)
+        return errno;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+#endif
+    readEnd.reset(fds[0]);
+    writeEnd.reset(fds[1]);
+    for (Fd* end : {&readEnd, &writeEnd}) {
+        if (end->get() > STDERR_FILENO)
+            continue;
+        const int moved = ::fcntl(end->get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (moved < 0)
+            return errno;
+        end->reset(moved);
+    }
+    return 0;
+}
+
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    ~SpawnSetup() {
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+
+// Reads `fd` to end of file into one buffer that grows geometrically, so each
+// byte is moved a bounded number of times however long the output is.
+std::string readToEnd(int fd) {
+    constexpr std::size_t chunk = 64 * 1024;
+    std::string bytes;
+    std::size_t used = 0;
+    for (;;) {
+        if (bytes.size() - used < chunk)
+            bytes.resize(std::max(bytes.size() * 2, used + chunk));
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got > 0)
+            used += std::size_t(got);
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+std::int32_t waitForExit(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath) {
+    Fd readEnd, writeEnd;
+    if (const int error = makePipe(readEnd, writeEnd))
+        return launchFailure(error);
+
+    SpawnSetup setup;
+    // One stream for both: the agent's writes arrive in the order it made them.
+    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDERR_FILENO);
+    short flags = POSIX_SPAWN_SETSIGMASK;
+#if defined(__APPLE__)
+    // Only standard input, output and error reach the agent.
+    flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
+    posix_spawn_file_actions_addinherit_np(&setup.actions, STDIN_FILENO);
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // Only standard input, output and error reach the agent, even where a
+    // library opened a descriptor without close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
+#endif
+    // The agent starts with no signal blocked, whatever this thread blocks.
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&setup.attributes, &none);
+    posix_spawnattr_setflags(&setup.attributes, flags);
+
+    const QByteArray path = QFile::encodeName(agentPath);
+    std::vector<QByteArray> words{path};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes,
+                                    argv.data(), environ);
+    // End of file comes only once no process holds the write end: ours must go first.
+    writeEnd.reset();
+    if (error != 0)
+        return launchFailure(error);
+
+    const std::string bytes = readToEnd(readEnd.get());
+    readEnd.reset();
+    const std::int32_t status = waitForExit(pid);
+    return {status, decodeStrictUtf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())))};
+}
+
+} // namespace
+
+QString decodeStrictUtf8(QByteArrayView bytes) {
+    // A leading byte order mark is kept as text: the output is taken as written.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return {};
+    return text;
+}
+
+RunResult run(const QStringList& arguments, const QString& agentPath) {
+    try {
+        return spawnAndCollect(arguments, agentPath);
+    } catch (const std::exception&) {
+        return launchFailure(ENOMEM);
+    }
 }

@@ -8,8 +8,17 @@
 struct RunResult {
     std::int32_t status = 0; // exit code, a signal's number, or -1 when it did not start
     QString output;          // stdout and stderr together; empty unless valid UTF-8
+    friend bool operator==(const RunResult&, const RunResult&) = default;
 };
 
-// Runs the agent at `agentPath` with `arguments` (no shell), blocking until it
-// has closed its output and exited. Never throws.
+// Runs the agent at `agentPath` with `arguments` passed verbatim (no shell),
+// blocking until it and every process still holding its output have closed
+// that output, then until it has exited. Standard input, environment and
+// working directory are the installer's. When it cannot be started, the
+// status is -1 and the output the system's description of the error.
+// Never throws. The only place the installer starts another program.
 RunResult run(const QStringList& arguments, const QString& agentPath);
+
+// `bytes` as text when they are valid UTF-8 (no overlong forms, no encoded
+// surrogates, nothing above U+10FFFF, no cut-off sequence); otherwise empty.
+QString decodeStrictUtf8(QByteArrayView bytes);

@@ -1,0 +1,127 @@
+#include "install_task.h"
+
+#include "agent.h"
+#include "discovery.h"
+#include "main_thread_jobs.h"
+#include "model.h"
+#include "runner.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Progress floors of the steps; the creep may already be past them.
+constexpr double foundPremiereProgress = 0.14;
+constexpr double foundAgentProgress = 0.25;
+constexpr double verifyingProgress = 0.92;
+
+void raiseProgressTo(Model& model, double floor) {
+    if (model.progress() <= floor)
+        model.setProgress(floor);
+}
+
+void appendDoneLine(Model& model, const QString& line) {
+    model.setDoneLines(model.doneLines() << line);
+}
+
+class InstallTask {
+public:
+    InstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath, QString agentPath)
+        : m_jobs(std::move(jobs))
+        , m_packagePath(std::move(packagePath))
+        , m_agentPath(std::move(agentPath)) {}
+
+    // Each step that touches the model is one job; when a job is refused the
+    // model is gone and the task stops where it is.
+    void operator()() const {
+        std::this_thread::sleep_for(700ms);
+        QStringList premiere;
+        if (!onMain([&](Model& model) { premiere = model.premiere(); }))
+            return;
+        if (!onMain([&](Model& model) {
+                appendDoneLine(model, premiere.isEmpty()
+                                          ? QStringLiteral("Premiere Pro not found in "
+                                                           "Applications (installing anyway)")
+                                          : QStringLiteral("Found ") + premiere.last());
+                model.setLine(QStringLiteral("Checking Adobe's plugin installer…"));
+                raiseProgressTo(model, foundPremiereProgress);
+            }))
+            return;
+
+        if (!QFileInfo::exists(m_agentPath)) {
+            end(Phase::failed(QStringLiteral("Adobe's plugin installer was not found. Install or "
+                                             "open Creative Cloud Desktop once, then try again.")));
+            return;
+        }
+        std::this_thread::sleep_for(500ms);
+        if (!onMain([&](Model& model) {
+                appendDoneLine(model, QStringLiteral("Found Adobe's plugin installer"));
+                model.setLine(QStringLiteral("Installing ") + productName + QStringLiteral("…"));
+                raiseProgressTo(model, foundAgentProgress);
+            }))
+            return;
+
+        const RunResult install = run(installArguments(m_packagePath), m_agentPath);
+        if (!onMain([&](Model& model) {
+                model.setLine(QStringLiteral("Making sure it worked…"));
+                model.setProgress(verifyingProgress);
+            }))
+            return;
+        const RunResult list = run(listArguments, m_agentPath);
+
+        const bool verified =
+            install.status == 0 && list.output.contains(productName, Qt::CaseSensitive);
+        if (!verified) {
+            end(Phase::failed(installFailureMessage(install.output)));
+            return;
+        }
+        if (!onMain([&](Model& model) {
+                appendDoneLine(model, QStringLiteral("Installed ") + productName);
+            }))
+            return;
+        std::this_thread::sleep_for(500ms);
+        end(Phase::done());
+    }
+
+private:
+    bool onMain(std::function<void(Model&)> job) const { return m_jobs->run(std::move(job)); }
+    void end(const Phase& phase) const {
+        onMain([&](Model& model) { model.finish(phase); });
+    }
+
+    std::shared_ptr<MainThreadJobs> m_jobs;
+    QString m_packagePath;
+    QString m_agentPath;
+};
+
+} // namespace
+
+void launchInstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath,
+                       QString agentPath) {
+    std::thread(InstallTask(std::move(jobs), std::move(packagePath), std::move(agentPath)))
+        .detach();
+}
+
+QString installFailureMessage(const QString& installOutput) {
+    // Only a line feed that does not follow a carriage return ends a line.
+    QStringList lines;
+    qsizetype begin = 0;
+    const qsizetype size = installOutput.size();
+    for (qsizetype i = 0; i <= size; ++i) {
+        const bool end =
+            i == size || (installOutput[i] == u'\n' && (i == 0 || installOutput[i - 1] != u'\r'));
+        if (!end)
+            continue;
+        if (i > begin)
+            lines.append(installOutput.sliced(begin, i - begin));
+        begin = i + 1;
+    }
+    return QStringLiteral("The install did not finish. ") +
+           lines.mid(std::max<qsizetype>(0, lines.size() - 2)).join(u' ');
+}

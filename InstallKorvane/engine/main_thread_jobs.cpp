@@ -1,0 +1,62 @@
+#include "main_thread_jobs.h"
+
+#include "model.h"
+
+#include <QMetaObject>
+
+#include <future>
+#include <memory>
+
+namespace {
+
+// Answers the waiting task once: true when the job ran, false when it was
+// destroyed unrun (its event discarded with the model or the application).
+class Completion {
+public:
+    Completion() = default;
+    Completion(const Completion&) = delete;
+    Completion& operator=(const Completion&) = delete;
+    ~Completion() {
+        if (!m_answered)
+            m_answer.set_value(false);
+    }
+
+    std::future<bool> future() { return m_answer.get_future(); }
+    void ran() {
+        m_answered = true;
+        m_answer.set_value(true);
+    }
+
+private:
+    std::promise<bool> m_answer;
+    bool m_answered = false;
+};
+
+} // namespace
+
+bool MainThreadJobs::run(std::function<void(Model&)> job) {
+    auto completion = std::make_shared<Completion>();
+    std::future<bool> answer = completion->future();
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_model)
+            return false;
+        // Queued, not blocking: the lock must not be held while the main thread
+        // is awaited, and a blocking call could wait forever on an event loop
+        // that has already ended.
+        Model* model = m_model;
+        QMetaObject::invokeMethod(
+            model,
+            [model, completion, job = std::move(job)] {
+                job(*model);
+                completion->ran();
+            },
+            Qt::QueuedConnection);
+    }
+    return answer.get();
+}
+
+void MainThreadJobs::close() {
+    const std::lock_guard lock(m_mutex);
+    m_model = nullptr;
+}
