@@ -1,0 +1,346 @@
+#!/usr/bin/python3
+"""End-to-end cases: the built installer, unchanged, in its real window on a
+private desktop, with fixtures at the real "/Applications" and agent paths.
+
+    cases.py CASE --app BINARY --out FOLDER
+
+The case runs in a private mount namespace (sandbox.sh) and a D-Bus session
+of its own. A failing case leaves failure.txt and failure.png (what the user
+would have seen) beside the installer's own log in FOLDER.
+"""
+
+import argparse
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+from desktop import Desktop, Window
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+AGENT_PATH = ("/Library/Application Support/Adobe/Adobe Desktop Common/RemoteComponents/UPI/"
+              "UnifiedPluginInstallerAgent/UnifiedPluginInstallerAgent.app/Contents/MacOS/"
+              "UnifiedPluginInstallerAgent")
+PREMIERE_2025, PREMIERE_2026 = "Adobe Premiere Pro 2025", "Adobe Premiere Pro 2026"
+FOOTER = "Free, and it stays on your computer."
+FAILED = "that didn't work"
+DONE = "all set"
+DONE_INSTRUCTION = "Restart Premiere Pro, then open Window > UXP Plugins > Korvane."
+SKIPPED = 77
+
+
+class Run:
+    """One case's fixtures, scratch folders and installer window."""
+
+    def __init__(self, app, out, scratch, desktop):
+        self.app, self.out, self.scratch, self.desktop = app, out, scratch, desktop
+        self.agent_log = f"{scratch}/agent.log"
+        self.home = f"{scratch}/home"
+        self.runtime = f"{scratch}/runtime"
+        os.makedirs(self.home)
+        os.makedirs(self.runtime, mode=0o700)
+        self.window = None
+
+    def applications(self, *names):
+        for name in names:
+            os.makedirs(f"/Applications/{name}")
+
+    def agent(self, script):
+        os.makedirs(os.path.dirname(AGENT_PATH))
+        shutil.copy(f"{HERE}/agents/{script}", AGENT_PATH)
+        os.chmod(AGENT_PATH, 0o755)
+
+    def calls(self):
+        """The agent's invocations so far, each as its list of arguments."""
+        if not os.path.exists(self.agent_log):
+            return []
+        with open(self.agent_log) as log:
+            return [line.rstrip("\n").split("\t")[1:] for line in log if line.startswith("call")]
+
+    def agent_ended(self, argument):
+        with open(self.agent_log) as log:
+            return f"end\t{argument}\n" in log.readlines()
+
+    def package_path(self, app=None):
+        """Where the installer's package is: its resources beside its bin/ folder."""
+        binary = os.path.dirname(os.path.realpath(app or self.app))
+        return os.path.normpath(f"{binary}/../share/InstallKorvane/Korvane.ccx")
+
+    def start(self, app=None, trace=None):
+        """Starts the installer with an empty home and runtime folder."""
+        env = {
+            "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "DISPLAY": self.desktop.display,
+            "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
+            "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "KORVANE_TEST_AGENT_LOG": self.agent_log,
+        }
+        command = [app or self.app]
+        if trace:
+            command = ["strace", "-ff", "-qq", "-o", trace, "-e",
+                       "trace=open,openat,openat2,creat,mkdir,mkdirat,truncate,rename,renameat,"
+                       "renameat2,link,linkat,symlink,symlinkat,%process", *command]
+        self.window = Window(self.desktop, command, env, f"{self.out}/installer.log")
+        return self.window
+
+    def wait_ready(self):
+        """Waits for the intro to reveal the ready screen, as a user waits before clicking."""
+        self.window.wait_for_text(FOOTER)
+        time.sleep(0.7)  # the footer fades in with the screen over 0.55 s
+        return self.window.names()
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def expect_equal(actual, expected, what):
+    expect(actual == expected, f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def install_and_finish(run, window):
+    """Presses Install and Done on a working agent; the installer quits cleanly."""
+    window.click("Install")
+    window.wait_for_text(DONE)
+    window.wait_for_text(DONE_INSTRUCTION)
+    window.click("Done")
+    expect_equal(window.wait_exit(5), 0, "exit status after Done")
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
+                 "the agent's invocations")
+
+
+def case_install_succeeds(run):
+    run.applications(PREMIERE_2025, PREMIERE_2026, "Adobe Photoshop 2026")
+    run.agent("succeeds.sh")
+    window = run.start()
+    expect("Adds the Korvane panel to Adobe Premiere Pro 2026." in run.wait_ready(),
+           "the ready screen names the newest Premiere Pro")
+    expect(os.path.isabs(run.package_path()) and os.path.isfile(run.package_path()),
+           f"the build has its package at {run.package_path()}")
+    install_and_finish(run, window)
+
+
+def case_agent_fails_then_try_again(run):
+    run.applications(PREMIERE_2026)
+    run.agent("fails_once.sh")
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    window.wait_for_text(FAILED)
+    # Only the install's last two lines, never the listing (which names Korvane).
+    message = window.wait_for_text("The install did not finish. "
+                                   "Error: signature <b>bad</b><br><br><br><br><br><br> Code 42")
+    # As plain text the tags stay one short line; read as markup they would
+    # break it into seven.
+    expect(message.height < 48, f"the message is shown as plain text, one line high: {message}")
+    window.wait_for_text("Open with Creative Cloud")
+    window.click("Try again")
+    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
+    time.sleep(0.5)  # the ready screen's entrance
+    window.click("Install")
+    window.wait_for_text(DONE)
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]] * 2,
+                 "the agent's invocations over two installs")
+
+
+def case_no_agent(run):
+    window = run.start()
+    expect("Adds the Korvane panel to Adobe Premiere Pro 2027 or newer." in run.wait_ready(),
+           "the ready screen without Premiere Pro")
+    window.click("Install")
+    window.wait_for_text(FAILED)
+    window.wait_for_text("Adobe's plugin installer was not found. "
+                         "Install or open Creative Cloud Desktop once, then try again.")
+
+
+def case_package_missing(run):
+    # The same binary, its resources copied without the package.
+    prefix = f"{run.scratch}/prefix"
+    resources = os.path.dirname(run.package_path())
+    os.makedirs(f"{prefix}/bin")
+    shutil.copy(run.app, f"{prefix}/bin/")
+    shutil.copytree(resources, f"{prefix}/share/InstallKorvane",
+                    ignore=shutil.ignore_patterns("Korvane.ccx"))
+    app = f"{prefix}/bin/{os.path.basename(run.app)}"
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    window = run.start(app)
+    run.wait_ready()
+    window.click("Install")
+    missing = "The plugin file is missing from this installer. Download it again."
+    window.wait_for_text(missing)
+    window.click("Open with Creative Cloud")
+    time.sleep(0.5)
+    expect(missing in window.names() and window.process.poll() is None,
+           "Open with Creative Cloud leaves the failed screen in place")
+    expect_equal(run.calls(), [], "the agent's invocations")
+
+
+def case_slow_agent(run):
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    found_premiere, found_agent = f"Found {PREMIERE_2026}", "Found Adobe's plugin installer"
+    first = window.wait_for(lambda shown: [e.name for e in shown]
+                            if any(e.name == found_premiere for e in shown) else None,
+                            repr(found_premiere))
+    expect(found_agent not in first and "Checking Adobe's plugin installer…" in first,
+           f"the first step shows on its own, before the next: {first}")
+    window.wait_for(lambda shown: run.calls(), "the agent's start")
+    during = window.names()
+    expect({found_premiere, found_agent, "Installing Korvane…"} <= set(during)
+           and not run.agent_ended("--install"),
+           f"while the agent works, both steps and the status line show: {during}")
+    # The dot field in the right-hand part of the window, where no text is.
+    frame = window.frame()
+    area = (frame.x + 480, frame.y + 140, 200, 220)
+    before = run.desktop.pixels(*area)
+    time.sleep(0.5)
+    expect(run.desktop.pixels(*area) != before and not run.agent_ended("--install"),
+           "the window keeps animating while the agent works")
+    window.wait_for_text(DONE, timeout=15)
+
+
+def case_close_while_agent_runs(run):
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    window.wait_for(lambda shown: run.calls(), "the agent's start", timeout=10)
+    window.close_with_keyboard()
+    expect_equal(window.wait_exit(3), 0, "exit status after closing the window")
+    expect(not run.agent_ended("--install"), "the agent is still at work when the window is gone")
+    deadline = time.monotonic() + 10
+    while not run.agent_ended("--install") and time.monotonic() < deadline:
+        time.sleep(0.1)
+    expect(run.agent_ended("--install"),
+           "the agent runs on to its end, writing its output after the window is gone")
+
+
+WRITE_FLAGS = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE")
+FILE_CALL = re.compile(r'^(\w+)\((?:AT_FDCWD, |\d+<?[^,]*, )?"((?:[^"\\]|\\.)*)"(.*)\) = (\d+)')
+SPAWN = re.compile(r"^(?:clone3?|vfork|fork)\(.*\) = (\d+)$")
+
+
+def files_written(trace):
+    """Files the traced processes created or opened for writing, apart from
+    the agent's processes and device nodes."""
+    lines = {}
+    for path in glob.glob(f"{trace}.*"):
+        with open(path, errors="replace") as file:
+            lines[int(path.rsplit(".", 1)[1])] = file.read().splitlines()
+    children = {pid: [int(m[1]) for line in text if (m := SPAWN.match(line))]
+                for pid, text in lines.items()}
+    agents = [pid for pid, text in lines.items()
+              if any(line.startswith(f'execve("{AGENT_PATH}"') and line.endswith("= 0")
+                     for line in text)]
+    while agents:
+        pid = agents.pop()
+        lines.pop(pid, None)
+        agents.extend(children.get(pid, []))
+    written = []
+    for pid, text in lines.items():
+        for line in text:
+            call = FILE_CALL.match(line)
+            if not call or call[1] in ("execve", "execveat"):
+                continue
+            name, path, rest = call[1], call[2], call[3]
+            if name.startswith("open") and not WRITE_FLAGS.search(rest):
+                continue
+            if path.startswith("/dev/") and not path.startswith("/dev/shm/"):
+                continue
+            written.append(f"{pid}: {line}")
+    return written
+
+
+def case_leaves_no_trace(run):
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    trace = f"{run.scratch}/trace"
+    window = run.start(trace=trace)
+    run.wait_ready()
+    install_and_finish(run, window)
+    expect_equal(os.listdir(run.home), [], "the home folder after an install")
+    expect_equal(os.listdir(run.runtime), [], "the runtime folder after an install")
+    expect(glob.glob(f"{trace}.*"), "the installer was traced")
+    written = files_written(trace)
+    expect(not written, "files opened for writing:\n" + "\n".join(written))
+
+
+CASES = {
+    "install_succeeds": case_install_succeeds,
+    "agent_fails_then_try_again": case_agent_fails_then_try_again,
+    "no_agent": case_no_agent,
+    "package_missing": case_package_missing,
+    "slow_agent": case_slow_agent,
+    "close_while_agent_runs": case_close_while_agent_runs,
+    "leaves_no_trace": case_leaves_no_trace,
+}
+
+
+def inside(args):
+    """In the namespace and the D-Bus session: runs the case on a fresh desktop."""
+    with Desktop(f"{args.scratch}/services") as desktop:
+        run = Run(args.app, args.out, args.scratch, desktop)
+        try:
+            CASES[args.case](run)
+            return 0
+        except Exception:
+            report = traceback.format_exc()
+            desktop.screenshot(f"{args.out}/failure.png")
+            with open(f"{args.out}/failure.txt", "w") as file:
+                file.write(report)
+            print(report, f"agent calls: {run.calls()}", f"screenshot: {args.out}/failure.png",
+                  f"installer's log: {args.out}/installer.log", sep="\n")
+            return 1
+        finally:
+            if run.window:
+                run.window.stop()
+
+
+def outside(args):
+    """Makes the case's scratch folder and runs the case in its sandbox."""
+    os.makedirs(args.out, exist_ok=True)
+    for stale in ("failure.png", "failure.txt", "installer.log"):
+        if os.path.exists(f"{args.out}/{stale}"):
+            os.remove(f"{args.out}/{stale}")
+    fixtures = ("/Applications", "/Library")
+    existed = [os.path.exists(path) for path in fixtures]
+    scratch = tempfile.mkdtemp(prefix="korvane-e2e-")
+    try:
+        status = subprocess.run(
+            [f"{HERE}/sandbox.sh", scratch, "dbus-run-session", "--", sys.executable, "-B",
+             os.path.abspath(__file__), args.case, "--app", args.app, "--out", args.out,
+             "--scratch", scratch]).returncode
+    finally:
+        # The new root was only a mount point out here: an empty folder.
+        if os.path.isdir(f"{scratch}/root"):
+            os.rmdir(f"{scratch}/root")
+        shutil.rmtree(scratch)
+    if status == 0 and [os.path.exists(path) for path in fixtures] != existed:
+        print("the case changed /Applications or /Library outside its namespace")
+        return 1
+    return status
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=CASES)
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--scratch")
+    args = parser.parse_args()
+    args.app, args.out = os.path.abspath(args.app), os.path.abspath(args.out)
+    return inside(args) if args.scratch else outside(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,184 @@
+"""A private X desktop (Xvfb, openbox, the accessibility bus) and the
+installer's window on it, read through its accessibility tree and driven with
+real input, as a user meets it."""
+
+import os
+import subprocess
+import time
+
+
+def descendants(pid):
+    """The process and every process under it, by their parent links."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                pass
+    found = {pid}
+    grew = True
+    while grew:
+        more = {child for child, parent in parents.items() if parent in found}
+        grew = not more <= found
+        found |= more
+    return found
+
+
+class Desktop:
+    """Xvfb with openbox and the accessibility bus; must run inside a D-Bus
+    session (dbus-run-session). Its own services keep their files in
+    `services_home`, apart from whatever the application is given."""
+
+    def __init__(self, services_home):
+        self.services_home = services_home
+        self.processes = []
+
+    def __enter__(self):
+        os.makedirs(f"{self.services_home}/runtime", mode=0o700, exist_ok=True)
+        read_end, write_end = os.pipe()
+        # -displayfd: Xvfb takes the first free display and says which.
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, HOME=self.services_home,
+                        XDG_RUNTIME_DIR=f"{self.services_home}/runtime")
+        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stderr=subprocess.DEVNULL))
+        self.processes.append(subprocess.Popen(
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.env,
+            stderr=subprocess.DEVNULL))
+        os.environ.update(DISPLAY=self.display)
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=False)
+
+    def pixels(self, x, y, width, height):
+        """The screen's RGB bytes in a rectangle."""
+        return subprocess.run(
+            ["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8", "rgb:-"],
+            env=self.env, check=True, capture_output=True).stdout
+
+
+class Element:
+    def __init__(self, accessible):
+        self.role = accessible.getRoleName()
+        self.name = accessible.name
+        extents = accessible.queryComponent().getExtents(0)  # desktop coordinates
+        self.x, self.y, self.width, self.height = extents.x, extents.y, extents.width, extents.height
+
+    def __repr__(self):
+        return f"{self.role} {self.name!r} at {self.x},{self.y} {self.width}x{self.height}"
+
+
+class Window:
+    """The application started on the desktop, with the accessibility tree of
+    its one window."""
+
+    def __init__(self, desktop, command, env, log_path):
+        self.desktop = desktop
+        self.log = open(log_path, "w")
+        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def _application(self):
+        import pyatspi
+        ours = descendants(self.process.pid)
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is not None and application.get_process_id() in ours:
+                return application
+        return None
+
+    def shown(self):
+        """Every element of the window that is on show, in tree order."""
+        import pyatspi
+        found = []
+
+        def walk(accessible):
+            if accessible is None or not accessible.getState().contains(pyatspi.STATE_SHOWING):
+                return
+            found.append(Element(accessible))
+            for child in accessible:
+                walk(child)
+
+        application = self._application()
+        if application is not None:
+            try:
+                for child in application:
+                    walk(child)
+            except Exception:  # the tree changed under the walk: read it again next time
+                return []
+        return found
+
+    def names(self):
+        return [element.name for element in self.shown() if element.name]
+
+    def wait_for(self, condition, what, timeout=10):
+        """Polls the window until condition(shown elements) holds; returns its value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shown = self.shown()
+            result = condition(shown)
+            if result:
+                return result
+            if self.process.poll() is not None:
+                raise AssertionError(f"the installer exited ({self.process.returncode}) "
+                                     f"while waiting for {what}")
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no {what} within {timeout} s; the window shows "
+                                     f"{[e.name for e in shown if e.name]}")
+            time.sleep(0.1)
+
+    def wait_for_text(self, name, timeout=10):
+        return self.wait_for(lambda shown: next((e for e in shown if e.name == name), None),
+                             repr(name), timeout)
+
+    def frame(self):
+        return self.wait_for(lambda shown: next((e for e in shown if e.role == "frame"), None),
+                             "window")
+
+    def click(self, name, timeout=10):
+        """Moves the pointer to the middle of the button and clicks, as a user does."""
+        button = self.wait_for(
+            lambda shown: next((e for e in shown if e.name == name and e.role == "push button"), None),
+            f"button {name!r}", timeout)
+        self.desktop.xdotool("mousemove", str(button.x + button.width // 2),
+                             str(button.y + button.height // 2), "click", "1")
+        return button
+
+    def close_with_keyboard(self):
+        """Alt+F4: the window manager asks the window to close."""
+        self.desktop.xdotool("key", "alt+F4")
+
+    def wait_exit(self, timeout):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the installer still runs {timeout} s later") from None
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()

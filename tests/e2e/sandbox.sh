@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs a command where the installer finds its fixtures at their real paths,
+# "/Applications" and the agent's path under "/Library", while nothing on this
+# machine changes.
+#
+# How: in a private mount namespace, a tmpfs becomes a new root holding a
+# recursive bind mount of each of this machine's top-level folders, plus
+# /Applications and /Library as empty tmpfs folders of their own; the command
+# runs chrooted into it. Every mount dies with the namespace, so the host's /
+# never gains a folder and no fixture outlives the test.
+#
+# Usage: sandbox.sh SCRATCH COMMAND...   (SCRATCH: an empty folder for the new root)
+# Exits 77 (skipped) when no mount namespace can be had: not root and no user
+# namespaces.
+set -euo pipefail
+
+if [ "${1-}" = --inside ]; then
+    shift
+    scratch=$1
+    shift
+    mount --make-rprivate /
+    root=$scratch/root
+    mkdir -p "$root"
+    mount -t tmpfs -o mode=0755 korvane-root "$root"
+    for entry in /*; do
+        name=${entry#/}
+        if [ -L "$entry" ]; then
+            cp -P "$entry" "$root/$name"
+        elif [ -d "$entry" ]; then
+            mkdir "$root/$name"
+            mount --rbind "$entry" "$root/$name"
+        fi
+    done
+    for fixture in Applications Library; do
+        mkdir "$root/$fixture"
+        mount -t tmpfs -o mode=0755 "korvane-$fixture" "$root/$fixture"
+    done
+    exec chroot "$root" /usr/bin/env -C "$PWD" "$@"
+fi
+
+scratch=$1
+shift
+self=$(readlink -f "$0")
+if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
+    exec unshare --mount "$self" --inside "$scratch" "$@"
+elif unshare --user --map-root-user --mount true 2>/dev/null; then
+    exec unshare --user --map-root-user --mount "$self" --inside "$scratch" "$@"
+fi
+echo "SKIP: the end-to-end tests need a private mount namespace for their fixtures at" \
+    "/Applications and /Library; run them as root or where user namespaces are enabled." >&2
+exit 77
