@@ -2,16 +2,24 @@
 
 #include <QObject>
 
+// The curves of a change's animation, kept apart from ChangeAnimation so that
+// QML can name them (ChangeAnimation.EaseOut, ...).
+namespace ChangeAnimationCurve {
+Q_NAMESPACE
+enum Curve { None, EaseOut, EaseInOut };
+Q_ENUM_NS(Curve)
+} // namespace ChangeAnimationCurve
+
 // The animation a model write is made in, readable by views while the change
 // signal of that write is delivered.
 class ChangeAnimation {
     Q_GADGET
-    Q_PROPERTY(Curve curve READ curve CONSTANT)
+    Q_PROPERTY(ChangeAnimationCurve::Curve curve READ curve CONSTANT)
     Q_PROPERTY(double duration READ duration CONSTANT)
 
 public:
-    enum Curve { None, EaseOut, EaseInOut };
-    Q_ENUM(Curve)
+    using Curve = ChangeAnimationCurve::Curve;
+    using enum ChangeAnimationCurve::Curve;
 
     ChangeAnimation() = default;
     ChangeAnimation(Curve curve, double duration)

@@ -19,26 +19,27 @@ constexpr auto creepInterval = std::chrono::milliseconds(250);
 const ChangeAnimation progressAnimation(ChangeAnimation::EaseOut, 0.5);
 const ChangeAnimation phaseAnimation(ChangeAnimation::EaseInOut, 0.4);
 
-// Lets `Phase.Ready` and the other case numbers be written where a Phase is
-// expected, as QML's "Try again" does with `phase = Phase.Ready`. A failed
-// phase needs its message and cannot come from a number.
+// Lets a case number be written where a Phase is expected, as QML's "Try
+// again" does with `phase = Phase.Ready`. A failed phase needs its message, so
+// Phase.Failed (like any other number) is refused rather than guessed at.
 void registerPhaseConversions() {
-    static const bool registered = [] {
-        const auto fromCase = [](int kind) {
-            switch (kind) {
+    static const bool registered = QMetaType::registerConverterFunction(
+        [](const void* from, void* to) {
+            switch (*static_cast<const int*>(from)) {
+            case Phase::Ready:
+                *static_cast<Phase*>(to) = Phase::ready();
+                return true;
             case Phase::Working:
-                return Phase::working();
+                *static_cast<Phase*>(to) = Phase::working();
+                return true;
             case Phase::Done:
-                return Phase::done();
+                *static_cast<Phase*>(to) = Phase::done();
+                return true;
             default:
-                return Phase::ready();
+                return false;
             }
-        };
-        QMetaType::registerConverter<int, Phase>(fromCase);
-        QMetaType::registerConverter<double, Phase>(
-            [fromCase](double kind) { return fromCase(int(kind)); });
-        return true;
-    }();
+        },
+        QMetaType::fromType<int>(), QMetaType::fromType<Phase>());
     Q_UNUSED(registered);
 }
 

@@ -8,18 +8,26 @@
 #include <cstddef>
 #include <functional>
 
+// The four cases of a phase, kept apart from Phase so that QML can name them
+// (Phase.Ready, ...) beside the Phase values it reads.
+namespace PhaseCase {
+Q_NAMESPACE
+// The case numbers are part of a phase's hash.
+enum Case { Ready = 0, Working = 1, Done = 2, Failed = 3 };
+Q_ENUM_NS(Case)
+} // namespace PhaseCase
+
 // The phase of an install: ready, working, done, or failed with a sentence for
 // the user. A value: two phases are equal when their cases are equal and, for
 // failed, their messages are the same text.
 class Phase {
     Q_GADGET
-    Q_PROPERTY(Case kind READ kind CONSTANT)
+    Q_PROPERTY(PhaseCase::Case kind READ kind CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
 
 public:
-    // The case numbers are part of the value's hash.
-    enum Case { Ready = 0, Working = 1, Done = 2, Failed = 3 };
-    Q_ENUM(Case)
+    using Case = PhaseCase::Case;
+    using enum PhaseCase::Case;
 
     Phase() = default; // ready
 

@@ -21,7 +21,7 @@ struct PhaseForeign {
 
 namespace PhaseCases {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(Phase)
+QML_FOREIGN_NAMESPACE(PhaseCase)
 QML_NAMED_ELEMENT(Phase)
 } // namespace PhaseCases
 
@@ -33,6 +33,6 @@ struct ChangeAnimationForeign {
 
 namespace ChangeAnimationCurves {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(ChangeAnimation)
+QML_FOREIGN_NAMESPACE(ChangeAnimationCurve)
 QML_NAMED_ELEMENT(ChangeAnimation)
 } // namespace ChangeAnimationCurves

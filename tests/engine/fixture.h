@@ -1,0 +1,48 @@
+#pragma once
+
+#include "surroundings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// A model's surroundings in a temporary folder: an applications folder with
+// the given Premiere Pro folders, a resources folder with or without the
+// plugin package, an agent of the test's choosing, and an opener that only
+// records what it was asked to open.
+class Fixture {
+public:
+    explicit Fixture(const QStringList& premiereFolders = {}, bool withPackage = true) {
+        QDir folder(m_root.path());
+        folder.mkpath(QStringLiteral("Applications"));
+        folder.mkpath(QStringLiteral("Resources"));
+        for (const QString& name : premiereFolders)
+            QDir(applications()).mkdir(name);
+        if (withPackage) {
+            QFile package(packagePath());
+            package.open(QIODevice::WriteOnly);
+            package.write("PK");
+        }
+    }
+
+    QString applications() const { return m_root.filePath(QStringLiteral("Applications")); }
+    QString resources() const { return m_root.filePath(QStringLiteral("Resources")); }
+    QString packagePath() const { return resources() + QStringLiteral("/Korvane.ccx"); }
+    // Where the fake agents note their installs: beside the package.
+    QStringList installsNoted() const {
+        QFile noted(resources() + QStringLiteral("/installs"));
+        if (!noted.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(noted.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    Surroundings surroundings(const QString& agentPath = QStringLiteral(FAKE_AGENTS "/succeeds")) {
+        return {agentPath, applications(), resources(), [this](const QUrl& url) { opened << url; }};
+    }
+
+    QList<QUrl> opened;
+
+private:
+    QTemporaryDir m_root;
+};
