@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""The installer as it is shipped: the installed tree, the Debian package and
+the macOS bundle's Info.plist and resources, checked from the build in
+KORVANE_BUILD_DIR."""
+
+import configparser
+import os
+import plistlib
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+BUILD = os.environ["KORVANE_BUILD_DIR"]
+
+# What the installer's resources folder holds, in the bundle and in share/.
+RESOURCES = {
+    "Fonts/DotGothic16-Regular.ttf", "Fonts/InterTight-Regular.ttf", "Fonts/InterTight-Bold.ttf",
+    "Fonts/OFL.txt", "Korvane.ccx",
+    *(f"Images/{name}{scale}.png"
+      for name in ("korvane-wordmark-white", "velsor-wordmark-dim", "velsor-wordmark-white")
+      for scale in ("", "@2x")),
+}
+
+
+def files_under(folder):
+    return {os.path.relpath(os.path.join(root, name), folder)
+            for root, _, names in os.walk(folder) for name in names}
+
+
+class Packaging(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="korvane-packaging-")
+        self.addCleanup(shutil.rmtree, self.scratch)
+
+    def test_bundle_info_and_resources(self):
+        with open(f"{BUILD}/packaging/Info.plist", "rb") as file:
+            info = plistlib.load(file)
+        self.assertEqual(info["CFBundleName"], "Install Korvane")
+        self.assertEqual(info["CFBundleExecutable"], "InstallKorvane")
+        self.assertEqual(info["CFBundlePackageType"], "APPL")
+        self.assertEqual(info["LSMinimumSystemVersion"], "26.0")
+        self.assertIs(info["NSHighResolutionCapable"], True)
+        # Contents/Resources is a copy of the build's resources folder.
+        resources = f"{BUILD}/share/InstallKorvane"
+        self.assertEqual(files_under(resources), RESOURCES)
+        with zipfile.ZipFile(f"{resources}/Korvane.ccx") as package:
+            self.assertIn("manifest.json", package.namelist())
+
+    def test_installed_tree_runs(self):
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", f"{self.scratch}/prefix"],
+                       check=True, stdout=subprocess.DEVNULL)
+        # Runs from wherever the tree is put, not only where it was installed.
+        tree = f"{self.scratch}/moved"
+        os.rename(f"{self.scratch}/prefix", tree)
+        self.assertEqual(files_under(f"{tree}/share/InstallKorvane"), RESOURCES)
+        self.assertFalse([path for path in files_under(tree) if "Demo" in path or "simulated" in path])
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(f"{tree}/share/applications/InstallKorvane.desktop")
+        desktop = entry["Desktop Entry"]
+        self.assertEqual((desktop["Type"], desktop["Name"], desktop["Exec"], desktop["Icon"]),
+                         ("Application", "Install Korvane", "InstallKorvane", "InstallKorvane"))
+        icon = ElementTree.parse(f"{tree}/share/icons/hicolor/scalable/apps/InstallKorvane.svg")
+        self.assertEqual(icon.getroot().tag, "{http://www.w3.org/2000/svg}svg")
+
+        binary = f"{tree}/bin/InstallKorvane"
+        with open(binary, "rb") as file:
+            self.assertNotIn(b"simulated-agent", file.read())
+        trace = f"{self.scratch}/trace"
+        app = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=openat", "-o", trace, binary],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        time.sleep(3)
+        still_running = app.poll() is None
+        if still_running:  # end the traced binary itself; strace then ends with it
+            with open(f"/proc/{app.pid}/task/{app.pid}/children") as children:
+                for child in children.read().split():
+                    os.kill(int(child), signal.SIGTERM)
+        _, errors = app.communicate(timeout=10)
+        self.assertTrue(still_running, f"the installed binary stopped: {errors.decode()}")
+        with open(trace) as file:
+            opened = file.read()
+        self.assertIn(f'"{tree}/share/InstallKorvane/Fonts/InterTight-Regular.ttf"', opened,
+                      "the installed binary reads its fonts from its own tree")
+
+    def test_debian_package(self):
+        subprocess.run(["cpack", "-G", "DEB", "--config", f"{BUILD}/CPackConfig.cmake",
+                        "-B", self.scratch], check=True, stdout=subprocess.DEVNULL)
+        (deb,) = [name for name in os.listdir(self.scratch) if name.endswith(".deb")]
+        deb = f"{self.scratch}/{deb}"
+
+        def field(name):
+            return subprocess.run(["dpkg-deb", "-f", deb, name], check=True, capture_output=True,
+                                  text=True).stdout.strip()
+
+        self.assertEqual(field("Package"), "installkorvane")
+        for dependency in ("libqt6quick6", "qml6-module-qtquick", "qml6-module-qtquick-shapes"):
+            self.assertIn(dependency, field("Depends"))
+        listing = subprocess.run(["dpkg-deb", "-c", deb], check=True, capture_output=True,
+                                 text=True).stdout
+        paths = {line.split()[-1] for line in listing.splitlines()}
+        for path in ("./usr/bin/InstallKorvane", "./usr/share/InstallKorvane/Korvane.ccx",
+                     "./usr/share/InstallKorvane/Fonts/DotGothic16-Regular.ttf",
+                     "./usr/share/applications/InstallKorvane.desktop",
+                     "./usr/share/icons/hicolor/scalable/apps/InstallKorvane.svg"):
+            self.assertIn(path, paths)
+
+
+if __name__ == "__main__":
+    unittest.main()
