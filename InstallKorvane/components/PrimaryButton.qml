@@ -26,6 +26,7 @@ Item {
     // The press effect scales the whole label, lift included, about its centre.
     Item {
         id: pressEffect
+        objectName: "pressEffect"
 
         anchors.fill: parent
         scale: button.pressed ? 0.96 : 1
@@ -42,6 +43,7 @@ Item {
         // hover area and its neighbours stay put.
         Item {
             id: face
+            objectName: "face"
 
             width: parent.width
             height: parent.height
@@ -57,6 +59,7 @@ Item {
 
             ContinuousRectangle {
                 id: fill
+                objectName: "fill"
 
                 anchors.fill: parent
                 radius: 10
@@ -73,6 +76,7 @@ Item {
 
             Text {
                 id: label
+                objectName: "label"
 
                 anchors.centerIn: parent
                 text: button.title

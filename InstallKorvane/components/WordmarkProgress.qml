@@ -30,12 +30,14 @@ Item {
 
     Item {
         id: artwork
+        objectName: "artwork"
 
         anchors.fill: parent
         visible: dim.status === Image.Ready && bright.status === Image.Ready
 
         Image {
             id: dim
+            objectName: "dim"
 
             width: bar.width
             height: bar.height
@@ -49,6 +51,7 @@ Item {
 
         Item {
             id: reveal
+            objectName: "reveal"
 
             width: Math.min(bar.revealedWidth, bar.width)
             height: bar.height
@@ -56,6 +59,7 @@ Item {
 
             Image {
                 id: bright
+                objectName: "bright"
 
                 width: bar.width
                 height: bar.height
@@ -69,6 +73,7 @@ Item {
 
     Rectangle {
         id: caret
+        objectName: "caret"
 
         x: Number.isFinite(bar.value) ? bar.value * bar.width + 2 : 2
         y: bar.height * 0.2

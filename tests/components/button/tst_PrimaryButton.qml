@@ -1,0 +1,160 @@
+import QtQuick
+import QtTest
+import InstallKorvane
+
+Item {
+    id: root
+
+    width: 700
+    height: 200
+
+    Component {
+        id: buttonComponent
+
+        PrimaryButton {
+            x: 100
+            y: 80
+        }
+    }
+
+    SignalSpy {
+        id: clicks
+
+        signalName: "clicked"
+    }
+
+    FontMetrics {
+        id: bold
+
+        font: Theme.bodyFont(16, true)
+    }
+
+    TestCase {
+        name: "PrimaryButton"
+        when: windowShown
+
+        function makeButton(title: string): PrimaryButton {
+            const button = createTemporaryObject(buttonComponent, root, {
+                title: title
+            });
+            clicks.clear();
+            clicks.target = button;
+            // Start every case with the pointer well away from the button.
+            mouseMove(root, 5, 5);
+            return button;
+        }
+
+        function part(button: Item, name: string): Item {
+            return findChild(button, name);
+        }
+
+        // As large as the title set literally in InterTight-Bold 16, plus 32 + 32 and 13 + 13.
+        function test_sizeFollowsTitle_data() {
+            return [
+                {
+                    tag: "short",
+                    title: "Done"
+                },
+                {
+                    tag: "long",
+                    title: "Install Korvane in every Premiere Pro"
+                },
+                {
+                    tag: "marks and markup shown literally",
+                    title: "*Try* _again_ 100% <b>now</b> &amp;"
+                }
+            ];
+        }
+
+        function test_sizeFollowsTitle(data) {
+            const button = makeButton(data.title);
+            const label = part(button, "label");
+            compare(label.lineCount, 1);
+            fuzzyCompare(button.width, bold.advanceWidth(data.title) + 64, 1);
+            fuzzyCompare(button.height, bold.height + 26, 1);
+            fuzzyCompare(label.x, 32, 1);
+            fuzzyCompare(label.y, 13, 1);
+        }
+
+        function test_clickRunsOncePerRelease() {
+            const button = makeButton("Install");
+            mouseClick(button);
+            compare(clicks.count, 1);
+            mouseClick(button, 3, 3);
+            compare(clicks.count, 2);
+        }
+
+        function test_pressScalesAboutTheCentre() {
+            const button = makeButton("Install");
+            const effect = part(button, "pressEffect");
+            mousePress(button);
+            compare(effect.scale, 1); // animated, not jumped
+            tryCompare(effect, "scale", 0.96, 1000);
+            const centre = effect.mapToItem(root, effect.width / 2, effect.height / 2);
+            const expected = button.mapToItem(root, button.width / 2, button.height / 2);
+            fuzzyCompare(centre.x, expected.x, 0.01);
+            fuzzyCompare(centre.y, expected.y, 0.01);
+            mouseRelease(button);
+            tryCompare(effect, "scale", 1, 1000);
+            compare(clicks.count, 1);
+        }
+
+        function test_pressDraggedOffDoesNotClick() {
+            const button = makeButton("Install");
+            const effect = part(button, "pressEffect");
+            mousePress(button);
+            tryCompare(effect, "scale", 0.96, 1000);
+            mouseMove(button, button.width + 40, button.height / 2);
+            mouseRelease(button, button.width + 40, button.height / 2);
+            tryCompare(effect, "scale", 1, 1000);
+            compare(clicks.count, 0);
+        }
+
+        function test_hoverLiftsAndWarms() {
+            const button = makeButton("Install");
+            const face = part(button, "face");
+            const fill = part(button, "fill");
+            const layout = Qt.rect(button.x, button.y, button.width, button.height);
+            verify(Qt.colorEqual(fill.color, Theme.paper));
+
+            mouseMove(button, 10, button.height / 2);
+            verify(button.hovered);
+            compare(face.y, 0); // animated, not jumped
+            tryCompare(face, "y", -1, 1000);
+            tryVerify(() => Qt.colorEqual(fill.color, Theme.bone), 1000);
+            compare(Qt.rect(button.x, button.y, button.width, button.height), layout);
+
+            // The hover area stays where the layout put it: its last row of points
+            // lies below the lifted drawing and still counts.
+            mouseMove(root, button.x + 10, Math.ceil(button.y + button.height) - 1);
+            verify(button.hovered);
+
+            mouseMove(root, 5, 5);
+            verify(!button.hovered);
+            tryCompare(face, "y", 0, 1000);
+            tryVerify(() => Qt.colorEqual(fill.color, Theme.paper), 1000);
+        }
+
+        // Polls every few milliseconds, finer than tryVerify, to catch a 0.12 s glide mid-way.
+        function waitUntil(condition, timeout: int): bool {
+            for (let waited = 0; waited < timeout; waited += 4) {
+                if (condition())
+                    return true;
+                wait(4);
+            }
+            return condition();
+        }
+
+        function test_quickExitReversesFromWhereItIs() {
+            const button = makeButton("Install");
+            const face = part(button, "face");
+            mouseMove(button, 10, 10);
+            verify(waitUntil(() => face.y < -0.1 && face.y > -0.9, 1000), "part way up");
+            const partWay = face.y;
+            mouseMove(root, 5, 5);
+            wait(4);
+            verify(face.y >= partWay - 0.01, "turned back from where it was, no further up");
+            tryCompare(face, "y", 0, 1000);
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import InstallKorvane
+
+// The primary button and the wordmark bar as the installer draws them, over
+// the window's ink: a resting and a hovered button, the bar half full at its
+// artwork's own size, and two smaller bars.
+Rectangle {
+    width: 700
+    height: 620
+    color: Theme.ink
+
+    PrimaryButton {
+        objectName: "resting"
+        x: 26
+        y: 20
+        title: "Install"
+    }
+
+    PrimaryButton {
+        objectName: "hovered"
+        x: 200
+        y: 20
+        title: "Try again"
+    }
+
+    WordmarkProgress {
+        objectName: "half"
+        x: 26
+        y: 90
+        width: 648
+        value: 0.5
+    }
+
+    WordmarkProgress {
+        objectName: "fifth"
+        x: 26
+        y: 448
+        width: 300
+        value: 0.2
+    }
+
+    WordmarkProgress {
+        objectName: "full"
+        x: 374
+        y: 448
+        width: 300
+        value: 1
+    }
+}

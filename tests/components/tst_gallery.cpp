@@ -1,0 +1,120 @@
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include "theme.h"
+
+Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
+
+// Draws the button and the wordmark bar in a real window, saves the picture as
+// components.png (components@2x.png on a double-density screen) in the build
+// tree for people to look at, and checks what must be in it.
+class GalleryTest final : public QObject {
+    Q_OBJECT
+
+    QQuickView m_view;
+    QImage m_shot;
+    qreal m_scale = 1;
+
+    QQuickItem* item(const char* name) const {
+        return m_view.rootObject()->findChild<QQuickItem*>(QLatin1String(name));
+    }
+
+    // The grey level (0 to 255) drawn at `point` of `name`, in its own points.
+    int greyAt(const char* name, QPointF point) const {
+        const QPointF scene = item(name)->mapToScene(point) * m_scale;
+        return qGray(m_shot.pixel(scene.toPoint()));
+    }
+
+private slots:
+    void initTestCase() {
+        theme::registerBrandFonts();
+        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view.setSource(QUrl(QStringLiteral("qrc:/gallery/Gallery.qml")));
+        QVERIFY(m_view.status() == QQuickView::Ready);
+        m_view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
+        m_scale = m_view.devicePixelRatio();
+
+        // Hold the big bar's caret lit, and rest the pointer on one button.
+        QObject* blink = item("half")->findChild<QObject*>(QStringLiteral("blink"));
+        QVERIFY(blink);
+        QMetaObject::invokeMethod(blink, "stop");
+        blink->setProperty("lit", true);
+        QQuickItem* hovered = item("hovered");
+        QTest::mouseMove(&m_view, hovered->mapToScene(QPointF(8, hovered->height() / 2)).toPoint());
+        QTest::qWait(400);
+
+        m_shot = m_view.grabWindow();
+        QCOMPARE(m_shot.size(), m_view.size() * m_scale);
+        const QString name =
+            m_scale > 1 ? QStringLiteral("components@2x.png") : QStringLiteral("components.png");
+        QVERIFY(QDir().mkpath(QStringLiteral(GALLERY_OUTPUT_DIR)));
+        QVERIFY(m_shot.save(QStringLiteral(GALLERY_OUTPUT_DIR "/") + name));
+    }
+
+    // Points of the 648-wide bar at 0.5, whose letters are 26-point blocks from
+    // (25, 26): the V's first block is bright, the R's dim, the gap between the
+    // two rows of letters empty but for the caret 2 points right of 324.
+    void wordmarkBar_data() {
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::newRow("revealed letter") << QPointF(38, 39) << 240 << 255;
+        QTest::newRow("dim letter") << QPointF(454, 195) << 25 << 70;
+        QTest::newRow("around the letters") << QPointF(12, 12) << 0 << 20;
+        QTest::newRow("caret") << QPointF(329, 169) << 240 << 255;
+        QTest::newRow("beside the caret") << QPointF(340, 169) << 0 << 20;
+    }
+
+    void wordmarkBar() {
+        QFETCH(QPointF, point);
+        QFETCH(int, low);
+        QFETCH(int, high);
+        const int grey = greyAt("half", point);
+        QVERIFY2(grey >= low && grey <= high, qPrintable(QString::number(grey)));
+    }
+
+    // Drawn at its artwork's size the bar's block edges fall on whole pixels at
+    // either density: a row through the first row of letters is all letter or
+    // all background, no blurred edge (an upscaled 1x image would show one).
+    void wordmarkBarIsCrisp() {
+        const QQuickItem* bar = item("half");
+        const QPointF from = bar->mapToScene(QPointF(0, 39)) * m_scale;
+        int blurred = 0;
+        for (int x = qRound(from.x()); x < qRound(from.x() + 324 * m_scale) - 4; ++x) {
+            const int grey = qGray(m_shot.pixel(x, qRound(from.y())));
+            blurred += grey > 20 && grey < 240;
+        }
+        QCOMPARE(blurred, 0);
+    }
+
+    void buttons() {
+        const QQuickItem* resting = item("resting");
+        // paper fill, ink beyond the rounded corner, smoothed pixels along the curve
+        QVERIFY(greyAt("resting", QPointF(6, resting->height() / 2)) >= 250);
+        QVERIFY(greyAt("resting", QPointF(0.5, 0.5)) <= 30);
+        const QPointF corner = resting->mapToScene(QPointF(0, 0)) * m_scale;
+        int smoothed = 0;
+        for (int y = 0; y < 10 * m_scale; ++y) {
+            for (int x = 0; x < 10 * m_scale; ++x) {
+                const int grey = qGray(m_shot.pixel(corner.toPoint() + QPoint(x, y)));
+                smoothed += grey > 30 && grey < 240;
+            }
+        }
+        QVERIFY2(smoothed >= 4 * m_scale, "the corner is antialiased");
+        // bone while hovered: warmer and a little darker than paper
+        const QQuickItem* hovered = item("hovered");
+        const QPointF inside = hovered->mapToScene(QPointF(6, hovered->height() / 2)) * m_scale;
+        const QColor fill = m_shot.pixelColor(inside.toPoint());
+        QVERIFY2(qAbs(fill.red() - 243) <= 2 && qAbs(fill.green() - 239) <= 2 &&
+                     qAbs(fill.blue() - 232) <= 2,
+                 qPrintable(fill.name()));
+    }
+};
+
+QTEST_MAIN(GalleryTest)
+#include "tst_gallery.moc"
