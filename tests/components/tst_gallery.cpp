@@ -2,6 +2,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -9,9 +10,10 @@
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
-// Draws the button and the wordmark bar in a real window, saves the picture as
-// components.png (components@2x.png on a double-density screen) in the build
-// tree for people to look at, and checks what must be in it.
+// Draws the button and the wordmark bar in a window, saves the picture in the
+// build tree for people to look at (components.png; -software when drawn by the
+// software scene graph, @2x on a double-density screen), and checks what must
+// be in it.
 class GalleryTest final : public QObject {
     Q_OBJECT
 
@@ -50,8 +52,11 @@ private slots:
 
         m_shot = m_view.grabWindow();
         QCOMPARE(m_shot.size(), m_view.size() * m_scale);
+        const bool software =
+            m_view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
         const QString name =
-            m_scale > 1 ? QStringLiteral("components@2x.png") : QStringLiteral("components.png");
+            QStringLiteral("components") + (software ? QStringLiteral("-software") : QString()) +
+            (m_scale > 1 ? QStringLiteral("@2x") : QString()) + QStringLiteral(".png");
         QVERIFY(QDir().mkpath(QStringLiteral(GALLERY_OUTPUT_DIR)));
         QVERIFY(m_shot.save(QStringLiteral(GALLERY_OUTPUT_DIR "/") + name));
     }

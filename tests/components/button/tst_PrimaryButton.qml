@@ -84,6 +84,15 @@ Item {
             compare(clicks.count, 2);
         }
 
+        // Assistive tools see a button named by its title, and can press it.
+        function test_accessibleAsAButton() {
+            const button = makeButton("Try again");
+            compare(button.Accessible.role, Accessible.Button);
+            compare(button.Accessible.name, "Try again");
+            button.Accessible.pressAction();
+            compare(clicks.count, 1);
+        }
+
         function test_pressScalesAboutTheCentre() {
             const button = makeButton("Install");
             const effect = part(button, "pressEffect");
