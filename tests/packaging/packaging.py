@@ -72,7 +72,10 @@ class Packaging(unittest.TestCase):
         with open(binary, "rb") as file:
             self.assertNotIn(b"simulated-agent", file.read())
         trace = f"{self.scratch}/trace"
+        home = f"{self.scratch}/home"
+        os.makedirs(home)
         app = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=openat", "-o", trace, binary],
+                               env=dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home),
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         time.sleep(3)
         still_running = app.poll() is None
