@@ -71,7 +71,7 @@ class Run:
         binary = os.path.dirname(os.path.realpath(app or self.app))
         return os.path.normpath(f"{binary}/../share/InstallKorvane/Korvane.ccx")
 
-    def start(self, app=None, trace=None):
+    def start(self, app=None, trace=None, arguments=()):
         """Starts the installer with an empty home and runtime folder."""
         env = {
             "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "DISPLAY": self.desktop.display,
@@ -79,7 +79,7 @@ class Run:
             "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "KORVANE_TEST_AGENT_LOG": self.agent_log,
         }
-        command = [app or self.app]
+        command = [app or self.app, *arguments]
         if trace:
             command = ["strace", "-ff", "-qq", "-o", trace, "-e",
                        "trace=open,openat,openat2,creat,mkdir,mkdirat,truncate,rename,renameat,"
@@ -225,6 +225,24 @@ def case_close_while_agent_runs(run):
            "the agent runs on to its end, writing its output after the window is gone")
 
 
+def case_demo_installs(run):
+    # The machine's /Applications and agent path stay empty: the demo brings its own.
+    window = run.start()
+    expect("Adds the Korvane panel to Adobe Premiere Pro 2026." in run.wait_ready(),
+           "the demo's ready screen names its own Premiere Pro")
+    window.click("Install")
+    window.wait_for_text("Installing Korvane…")
+    window.wait_for_text(DONE, timeout=15)
+
+
+def case_demo_fails(run):
+    window = run.start(arguments=["--fail"])
+    run.wait_ready()
+    window.click("Install")
+    window.wait_for_text("The install did not finish. Error: Premiere Pro is running. Quit it and "
+                         "try again. Installation failed (code -1606).", timeout=15)
+
+
 WRITE_FLAGS = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE")
 FILE_CALL = re.compile(r'^(\w+)\((?:AT_FDCWD, |\d+<?[^,]*, )?"((?:[^"\\]|\\.)*)"(.*)\) = (\d+)')
 SPAWN = re.compile(r"^(?:clone3?|vfork|fork)\(.*\) = (\d+)$")
@@ -283,6 +301,8 @@ CASES = {
     "slow_agent": case_slow_agent,
     "close_while_agent_runs": case_close_while_agent_runs,
     "leaves_no_trace": case_leaves_no_trace,
+    "demo_installs": case_demo_installs,
+    "demo_fails": case_demo_fails,
 }
 
 
@@ -317,7 +337,7 @@ def outside(args):
     scratch = tempfile.mkdtemp(prefix="korvane-e2e-")
     try:
         status = subprocess.run(
-            [f"{HERE}/sandbox.sh", scratch, "dbus-run-session", "--", sys.executable, "-B",
+            [f"{HERE}/sandbox.sh", scratch, "dbus-run-session", "--", "/usr/bin/python3", "-B",
              os.path.abspath(__file__), args.case, "--app", args.app, "--out", args.out,
              "--scratch", scratch]).returncode
     finally:
