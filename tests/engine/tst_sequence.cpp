@@ -1,0 +1,297 @@
+#include "fixture.h"
+#include "install_task.h"
+#include "model.h"
+#include "write_log.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString agent(const char* name) {
+    return QStringLiteral(FAKE_AGENTS "/") + QLatin1StringView(name);
+}
+
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+const QString noPremiere = u"Premiere Pro not found in Applications (installing anyway)"_s;
+const QString foundAgent = u"Found Adobe's plugin installer"_s;
+const QString didNotFinish = u"The install did not finish. "_s;
+const QString noAgent = u"Adobe's plugin installer was not found. Install or open Creative Cloud "
+                        "Desktop once, then try again."_s;
+
+bool ended(const Model& model) {
+    return model.phase().kind() == Phase::Done || model.phase().kind() == Phase::Failed;
+}
+
+// The progress never goes down while an install runs, and the creep stays
+// below its limit.
+bool progressOnlyRises(const WriteLog& log) {
+    double last = 0;
+    for (const WriteLog::Write& write : log.writes) {
+        if (!write.text.startsWith(u"progress="))
+            continue;
+        if (write.creep && write.progress >= 0.86)
+            return false;
+        if (write.text != u"progress=0.04" && write.progress < last)
+            return false;
+        last = write.progress;
+    }
+    return true;
+}
+
+} // namespace
+
+class SequenceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void succeeds_data();
+    void succeeds();
+    void badAgents_data();
+    void badAgents();
+    void slowAgent();
+    void quitDuringInstall_data();
+    void quitDuringInstall();
+    void failureMessage_data();
+    void failureMessage();
+};
+
+void SequenceTest::succeeds_data() {
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("newest Premiere Pro named")
+        << QStringList{u"Adobe Premiere Pro 2026"_s, u"Adobe Premiere Pro 2025"_s}
+        << u"Found Adobe Premiere Pro 2026"_s;
+    QTest::newRow("no Premiere Pro") << QStringList{} << noPremiere;
+}
+
+void SequenceTest::succeeds() {
+    QFETCH(QStringList, folders);
+    QFETCH(QString, firstLine);
+
+    Fixture fixture(folders);
+    Model model(fixture.surroundings(agent("succeeds")));
+    WriteLog log(model);
+    model.start();
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+
+    const QString lines2 = firstLine + u" | "_s + foundAgent;
+    QCOMPARE(log.texts(true), (QStringList{
+                                  u"phase=working"_s,
+                                  u"progress=0.04"_s,
+                                  u"doneLines=[]"_s,
+                                  u"line=Looking for Premiere Pro…"_s,
+                                  u"doneLines=["_s + firstLine + u']',
+                                  u"line=Checking Adobe's plugin installer…"_s,
+                                  u"progress=0.14"_s,
+                                  u"doneLines=["_s + lines2 + u']',
+                                  u"line=Installing Korvane…"_s,
+                                  u"progress=0.25"_s,
+                                  u"line=Making sure it worked…"_s,
+                                  u"progress=0.92"_s,
+                                  u"doneLines=["_s + lines2 + u" | Installed Korvane]"_s,
+                                  u"doneAt=set"_s,
+                                  u"progress=1 ~ease-out 0.5"_s,
+                                  u"phase=done ~ease-in-out 0.4"_s,
+                              }));
+    QCOMPARE(log.faults, QStringList());
+    QVERIFY(progressOnlyRises(log));
+    // 0.7 s, 0.5 s and 0.5 s of waits; an agent that answers at once adds nothing.
+    QVERIFY2(log.writes.last().atMs >= 1700, qPrintable(QString::number(log.writes.last().atMs)));
+    QVERIFY2(log.writes.last().atMs < 3500, qPrintable(QString::number(log.writes.last().atMs)));
+
+    // The creep has stopped for good.
+    const qsizetype writes = log.writes.size();
+    QTest::qWait(300);
+    QCOMPARE(log.writes.size(), writes);
+}
+
+void SequenceTest::badAgents_data() {
+    // An agent under agents/, or one made in place: "missing", "not executable",
+    // "folder", "no interpreter".
+    QTest::addColumn<QString>("agentName");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no file at the path") << u"missing"_s << noAgent;
+    QTest::newRow("no execute bit") << u"not executable"_s << didNotFinish + systemText(EACCES);
+    QTest::newRow("a folder at the path") << u"folder"_s << didNotFinish + systemText(EACCES);
+    QTest::newRow("script without interpreter line")
+        << u"no interpreter"_s << didNotFinish + systemText(ENOEXEC);
+    QTest::newRow("killed by a signal") << u"killed"_s << didNotFinish + u"about to go"_s;
+    QTest::newRow("output not UTF-8") << u"not-utf8"_s << didNotFinish;
+    QTest::newRow("NUL bytes") << u"nul"_s << didNotFinish + QString(u"left\0right last"_s);
+    QTest::newRow("CRLF lines are one piece")
+        << u"crlf"_s << didNotFinish + u"one\r\ntwo\r\nthree\r\n"_s;
+    QTest::newRow("single line") << u"single-line"_s << didNotFinish + u"Signature check failed"_s;
+    QTest::newRow("empty output") << u"silent"_s << didNotFinish;
+    QTest::newRow("fails although its list names it")
+        << u"fails-listed"_s << didNotFinish + u"beta gamma"_s;
+    QTest::newRow("exits 0, list without the product")
+        << u"unlisted"_s << didNotFinish + u"Signature verified Installed"_s;
+    QTest::newRow("list names it in another case")
+        << u"lists-lowercase"_s << didNotFinish + u"first second"_s;
+    QTest::newRow("child still holds the output")
+        << u"leaves-child"_s << didNotFinish + u"early line late line"_s;
+}
+
+void SequenceTest::badAgents() {
+    QFETCH(QString, agentName);
+    QFETCH(QString, message);
+
+    Fixture fixture;
+    QTemporaryDir made;
+    QString path = agent(agentName.toUtf8().constData());
+    if (!QFile::exists(path)) {
+        path = made.filePath(u"agent"_s);
+        if (agentName == u"folder")
+            QVERIFY(QDir(made.path()).mkdir(u"agent"_s));
+        if (agentName == u"not executable" || agentName == u"no interpreter") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const bool script = agentName == u"not executable";
+            file.write(script ? "#!/bin/sh\necho Korvane\n" : "echo Korvane\n");
+            file.close();
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                        (script ? QFile::Permissions() : QFile::ExeOwner)));
+        }
+    }
+
+    Model model(fixture.surroundings(path));
+    WriteLog log(model);
+    model.start();
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+
+    QCOMPARE(model.phase(), Phase::failed(message));
+    QCOMPARE(log.faults, QStringList());
+    QVERIFY(progressOnlyRises(log));
+    QVERIFY(!model.doneAt().isValid());
+    // finish() rewrites the progress as it was, then sets the phase.
+    const QList<WriteLog::Write>& writes = log.writes;
+    QVERIFY(writes.size() > 3);
+    QCOMPARE(writes[writes.size() - 2].text,
+             u"progress="_s + QString::number(writes[writes.size() - 3].progress) +
+                 u" ~ease-out 0.5"_s);
+    QCOMPARE(writes.last().text, u"phase=failed: "_s + message + u" ~ease-in-out 0.4"_s);
+
+    if (agentName == u"missing") {
+        QCOMPARE(model.doneLines(), QStringList{noPremiere});
+        QCOMPARE(model.line(), u"Checking Adobe's plugin installer…"_s);
+    } else {
+        QCOMPARE(model.doneLines(), (QStringList{noPremiere, foundAgent}));
+        QCOMPARE(model.line(), u"Making sure it worked…"_s);
+        QCOMPARE(model.progress(), 0.92);
+    }
+}
+
+void SequenceTest::slowAgent() {
+    // The agent takes two seconds to install.
+    Fixture fixture;
+    Model model(fixture.surroundings(agent("slow")));
+    WriteLog log(model);
+    int ticks = 0;
+    int ticksDuringInstall = 0;
+    QTimer heartbeat;
+    connect(&heartbeat, &QTimer::timeout, this, [&] {
+        ++ticks;
+        if (model.line() == u"Installing Korvane…")
+            ++ticksDuringInstall;
+    });
+    heartbeat.start(50);
+
+    model.start();
+    QTRY_COMPARE_WITH_TIMEOUT(model.line(), u"Installing Korvane…"_s, 5000);
+    const qsizetype writesBefore = log.writes.size();
+    model.start(); // ignored while the install runs
+    QCOMPARE(log.writes.size(), writesBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+
+    QCOMPARE(model.phase(), Phase::done());
+    QCOMPARE(fixture.installsNoted(), QStringList{fixture.packagePath()});
+    QCOMPARE(log.texts(true).count(u"phase=working"_s), 1);
+    // The main thread kept turning while the agent ran: about 40 beats.
+    QVERIFY2(ticksDuringInstall >= 20, qPrintable(QString::number(ticksDuringInstall)));
+    QVERIFY(progressOnlyRises(log));
+
+    // The creep moved the progress meanwhile, 3.5 % of the way to 0.86 a tick:
+    // from 0.04 first to about 0.069, and from 0.25 on during the install.
+    QList<double> creep;
+    for (const WriteLog::Write& write : log.writes) {
+        if (write.creep)
+            creep << write.progress;
+    }
+    QVERIFY2(creep.size() >= 8, qPrintable(QString::number(creep.size())));
+    QCOMPARE(qRound(creep.first() * 1e4), 687);
+    QVERIFY(creep.last() > 0.25 && creep.last() < 0.86);
+}
+
+void SequenceTest::quitDuringInstall_data() {
+    QTest::addColumn<int>("quitAfterMs");
+    QTest::addColumn<int>("lingerMs");
+    QTest::addColumn<bool>("agentStarted");
+
+    QTest::newRow("during the first wait") << 300 << 0 << false;
+    QTest::newRow("task wakes to a destroyed model") << 300 << 1000 << false;
+    QTest::newRow("while the agent runs") << 1700 << 0 << true;
+}
+
+void SequenceTest::quitDuringInstall() {
+    QFETCH(int, quitAfterMs);
+    QFETCH(int, lingerMs);
+    QFETCH(bool, agentStarted);
+
+    Fixture fixture;
+    QProcess installer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    installer.setProcessEnvironment(environment);
+    installer.start(QStringLiteral(QUIT_DURING_INSTALL),
+                    {agent("slow"), fixture.applications(), fixture.resources(),
+                     QString::number(quitAfterMs), QString::number(lingerMs)});
+    QVERIFY(installer.waitForFinished(10000));
+
+    QCOMPARE(installer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(installer.exitCode(), 0);
+    const QString errors = QString::fromUtf8(installer.readAllStandardError());
+    QVERIFY2(!errors.contains(u"QThread"_s) && !errors.contains(u"destroyed"_s),
+             qPrintable(errors));
+    // The installer did not wait for the agent, which takes two seconds...
+    QCOMPARE(fixture.installsNoted(), QStringList{});
+    // ...and the agent was left to finish its install.
+    if (agentStarted)
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.installsNoted().size(), 1, 5000);
+}
+
+void SequenceTest::failureMessage_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("tail");
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("empty lines only") << u"\n\n\n"_s << QString();
+    QTest::newRow("last two, empty lines dropped")
+        << u"alpha\n\nbeta\ngamma\n"_s << u"beta gamma"_s;
+    QTest::newRow("no final line feed") << u"one\ntwo\nthree"_s << u"two three"_s;
+    QTest::newRow("pieces not trimmed") << u"  a \n b  \n"_s << u"  a   b  "_s;
+    QTest::newRow("CRLF does not split") << u"a\r\nb\r\n"_s << u"a\r\nb\r\n"_s;
+    QTest::newRow("CR alone does not split") << u"a\rb\n"_s << u"a\rb"_s;
+    QTest::newRow("LF before CR splits") << u"a\n\rb"_s << u"a \rb"_s;
+    QTest::newRow("CRLF then LF") << u"x\ny\r\n\nz"_s << u"y\r\n z"_s;
+}
+
+void SequenceTest::failureMessage() {
+    QFETCH(QString, output);
+    QFETCH(QString, tail);
+    QCOMPARE(installFailureMessage(output), didNotFinish + tail);
+}
+
+QTEST_GUILESS_MAIN(SequenceTest)
+#include "tst_sequence.moc"
