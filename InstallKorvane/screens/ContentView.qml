@@ -1,9 +1,175 @@
 import QtQuick
+import QtQuick.Layouts
 import InstallKorvane
 
-// Placeholder until the root view is written.
-Rectangle {
+// The window's whole content: ink, the dot field, and one column of the
+// wordmark bar, the screen for the install's phase and the footer line. Owns
+// the install model. Plays the intro once: the bar fills in twelve steps,
+// then the screen and the footer fade in.
+Item {
+    id: root
+
+    readonly property Model m: Model {}
+    // How many of the intro's twelve steps have been shown.
+    property int introStep: 0
+    // Set once the intro has revealed the screen and the footer.
+    property bool productIn: false
+    readonly property bool introDone: introStep > 11
+    readonly property real value: valueFor(m.phase.kind, m.progress, introStep)
+    readonly property real speed: m.phase.kind === Phase.Working ? m.progress * 2.6 + 1.2 : 0.8
+
+    function valueFor(kind: int, progress: real, step: int): real {
+        switch (kind) {
+        case Phase.Ready:
+            return step > 11 ? 1.0 : step / 12;
+        case Phase.Done:
+            return 1.0;
+        default:
+            return progress;
+        }
+    }
+    // The bar animates when this changes: never while ready (so the intro's
+    // steps show one by one), on every change of the fill otherwise. Read
+    // from the model itself, which is already written when the bar hears of
+    // a change.
+    function barKey(): real {
+        return m.phase.kind === Phase.Ready ? 1.0 : valueFor(m.phase.kind, m.progress, introStep);
+    }
+
     width: 700
     height: 440
-    color: Theme.ink
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.ink
+    }
+
+    DotField {
+        objectName: "dotField"
+        anchors.fill: parent
+        speed: root.speed
+        rippleAt: root.m.doneAt
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 40
+        anchors.rightMargin: 40
+        anchors.topMargin: 20
+        anchors.bottomMargin: 26
+        spacing: 0
+
+        // The bar is drawn 12 points left of its place in the column.
+        Item {
+            Layout.preferredWidth: bar.width
+            Layout.preferredHeight: bar.height
+
+            WordmarkProgress {
+                id: bar
+                objectName: "bar"
+                x: -12
+                width: 300
+                value: root.value
+
+                Behavior on value {
+                    id: barMotion
+
+                    property real shownKey: 1.0
+
+                    enabled: false
+                    onTargetValueChanged: {
+                        const key = root.barKey();
+                        enabled = key !== shownKey;
+                        shownKey = key;
+                    }
+
+                    NumberAnimation {
+                        duration: 400
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.preferredHeight: 8
+        }
+
+        ScreenHost {
+            id: screenArea
+            objectName: "screenArea"
+            Layout.fillWidth: true
+            m: root.m
+            opacity: root.productIn ? 1 : 0
+            transform: Translate {
+                y: root.productIn ? 0 : 12
+
+                Behavior on y {
+                    NumberAnimation {
+                        duration: 550
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    }
+                }
+            }
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 550
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                }
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+            Layout.minimumHeight: 10
+        }
+
+        Text {
+            objectName: "footer"
+            text: qsTr("Free, and it stays on your computer.")
+            textFormat: Text.PlainText
+            font: Theme.bodyFont(12)
+            color: Theme.graphite
+            opacity: root.productIn ? 1 : 0
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 550
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                }
+            }
+        }
+    }
+
+    // The intro: 0.35 s, twelve steps of 0.085 s shown without animation,
+    // 0.15 s, then the reveal. Timers, so nothing waits on the thread.
+    Timer {
+        running: true
+        interval: 350
+        onTriggered: introSteps.start()
+    }
+    Timer {
+        id: introSteps
+        interval: 85
+        repeat: true
+        onTriggered: {
+            root.introStep += 1;
+            if (root.introStep === 12) {
+                stop();
+                reveal.start();
+            }
+        }
+    }
+    Timer {
+        id: reveal
+        interval: 150
+        onTriggered: root.productIn = true
+    }
 }

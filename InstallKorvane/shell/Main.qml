@@ -1,15 +1,51 @@
 import QtQuick
 import InstallKorvane
 
-// Placeholder until the window is written.
+// The installer's one window: 700 × 440, not resizable, ink behind
+// everything, moved by dragging its background. Where the platform draws no
+// window buttons over the content, the window draws its own.
 Window {
+    id: window
+
+    // Cleared by the application where the platform's own buttons show.
+    property bool drawsWindowButtons: true
+
     width: 700
     height: 440
-    visible: true
-    title: "Install Korvane"
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    flags: Qt.Window | Qt.FramelessWindowHint
+    title: qsTr("Install Korvane")
     color: Theme.ink
 
-    ContentView {
+    Item {
         anchors.fill: parent
+
+        // Reached by every press that no control takes: the dot field and
+        // the empty areas.
+        DragHandler {
+            target: null
+            onActiveChanged: {
+                if (active)
+                    window.startSystemMove();
+            }
+        }
+
+        ContentView {
+            objectName: "contentView"
+            anchors.fill: parent
+        }
+
+        // Centred 20 points from the left and the top, where the platform
+        // puts its own.
+        WindowButtons {
+            x: 14
+            y: 14
+            visible: window.drawsWindowButtons
+            onCloseClicked: window.close()
+            onMinimizeClicked: window.showMinimized()
+        }
     }
 }

@@ -1,0 +1,66 @@
+import QtQuick
+import InstallKorvane
+
+// What every phase screen is: a column that enters 10 points low and
+// transparent, rising and fading in, and leaves by fading out in place, both
+// with the column's ease-out 0.4 s. A screen shows one phase for its whole
+// life; the next phase gets a new screen.
+Column {
+    id: screen
+
+    required property Model m
+    // The phase this screen shows, its identity.
+    required property int kind
+    required property string message
+    // The product the installer installs, as the engine names it.
+    readonly property string productName: "Korvane"
+
+    // Called by the screen host.
+    function enter() {
+        entering.start();
+    }
+    function leave() {
+        entering.stop();
+        leaving.start();
+    }
+
+    width: parent ? parent.width : 0
+    y: 10
+    opacity: 0
+
+    ParallelAnimation {
+        id: entering
+
+        NumberAnimation {
+            target: screen
+            property: "y"
+            to: 0
+            duration: 400
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+        NumberAnimation {
+            target: screen
+            property: "opacity"
+            to: 1
+            duration: 400
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+    }
+    SequentialAnimation {
+        id: leaving
+
+        NumberAnimation {
+            target: screen
+            property: "opacity"
+            to: 0
+            duration: 400
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+        ScriptAction {
+            script: screen.destroy()
+        }
+    }
+}

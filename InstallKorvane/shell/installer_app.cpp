@@ -1,0 +1,63 @@
+#include "installer_app.h"
+
+#include "resources.h"
+#include "theme.h"
+
+#include <QQuickWindow>
+#include <QScreen>
+
+namespace {
+const QUrl mainWindow(QStringLiteral("qrc:/InstallKorvane/shell/Main.qml"));
+
+// Horizontally centred on its screen; a third of the free height above the
+// window and two thirds below, as desktop windows usually open.
+void placeOnScreen(QWindow& window) {
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    window.setPosition(free.x() + (free.width() - window.width()) / 2,
+                       free.y() + (free.height() - window.height()) / 3);
+}
+
+// On macOS the platform draws its own window buttons over the content.
+void useNativeWindowButtons([[maybe_unused]] QWindow& window) {
+#if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+    window.setFlags(Qt::Window | Qt::ExpandedClientAreaHint | Qt::NoTitleBarBackgroundHint);
+    window.setProperty("drawsWindowButtons", false);
+#endif
+}
+} // namespace
+
+InstallerApp::NoDiskCaches::NoDiskCaches() {
+    // The installer writes nothing: no QML cache, no Qt or Mesa shader cache.
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+}
+
+InstallerApp::InstallerApp(int& argc, char** argv)
+    : m_app(argc, argv) {
+    theme::registerBrandFonts(resourcesFolder());
+    if (m_translator.load(QStringLiteral(":/i18n/InstallKorvane_en.qm")))
+        QCoreApplication::installTranslator(&m_translator);
+}
+
+InstallerApp::~InstallerApp() = default;
+
+int InstallerApp::exec() {
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The QML module is compiled into the binary under qrc:/InstallKorvane.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->load(mainWindow);
+    if (m_engine->rootObjects().isEmpty())
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+    if (!window)
+        return 1;
+    useNativeWindowButtons(*window);
+    placeOnScreen(*window);
+    window->show();
+    window->requestActivate();
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,77 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>ContentView</name>
+    <message>
+        <location filename="../InstallKorvane/screens/ContentView.qml" line="133"/>
+        <source>Free, and it stays on your computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DoneScreen</name>
+    <message>
+        <location filename="../InstallKorvane/screens/DoneScreen.qml" line="14"/>
+        <source>all set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../InstallKorvane/screens/DoneScreen.qml" line="25"/>
+        <source>Restart Premiere Pro, then open Window &gt; UXP Plugins &gt; %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FailedScreen</name>
+    <message>
+        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="13"/>
+        <source>that didn&apos;t work</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="51"/>
+        <source>Open with Creative Cloud</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <location filename="../InstallKorvane/shell/Main.qml" line="20"/>
+        <source>Install Korvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReadyScreen</name>
+    <message>
+        <location filename="../InstallKorvane/screens/ReadyScreen.qml" line="17"/>
+        <source>Adds the %1 panel to Adobe Premiere Pro 2027 or newer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../InstallKorvane/screens/ReadyScreen.qml" line="18"/>
+        <source>Adds the %1 panel to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WindowButtons</name>
+    <message>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="65"/>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="72"/>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="80"/>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,67 @@
+import QtQuick
+import QtTest
+import InstallKorvane
+import Fixtures
+
+TestCase {
+    name: "Intro"
+    when: windowShown
+    visible: true
+    width: 700
+    height: 440
+
+    Component {
+        id: contentView
+        ContentView {}
+    }
+
+    function init() {
+        Fixture.reset();
+    }
+
+    function test_twelve_steps_then_the_reveal() {
+        const view = createTemporaryObject(contentView, this);
+        const bar = findChild(view, "bar");
+        const area = findChild(view, "screenArea");
+        const footer = findChild(view, "footer");
+        compare(view.introStep, 0);
+        verify(!view.productIn);
+        compare(bar.value, 0);
+        compare(area.opacity, 0);
+        compare(area.transform[0].y, 12);
+        compare(footer.opacity, 0);
+
+        const started = Date.now();
+        const steps = [];
+        let reveal = null;
+        view.introStepChanged.connect(() => steps.push({
+                    "step": view.introStep,
+                    "bar": bar.value,
+                    "productIn": view.productIn,
+                    "at": Date.now() - started
+                }));
+        view.productInChanged.connect(() => reveal = {
+                "at": Date.now() - started,
+                "area": area.opacity,
+                "footer": footer.opacity
+            });
+        tryVerify(() => reveal !== null, 4000);
+
+        compare(steps.map(s => s.step), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
+        // Each step shows at once, one twelfth more of the bar.
+        for (const s of steps)
+            fuzzyCompare(s.bar, s.step / 12, 1e-9);
+        verify(steps.every(s => !s.productIn));
+        verify(steps[0].at >= 300, "first step at " + steps[0].at + " ms");
+        verify(reveal.at - steps[11].at >= 100, "reveal " + (reveal.at - steps[11].at) + " ms after the last step");
+        verify(view.introDone);
+
+        // The reveal fades the screen and the footer in and lifts the screen.
+        compare(reveal.area, 0);
+        compare(reveal.footer, 0);
+        tryCompare(area, "opacity", 1, 2000);
+        tryCompare(footer, "opacity", 1, 2000);
+        tryCompare(area.transform[0], "y", 0, 2000);
+        compare(view.introStep, 12);
+    }
+}

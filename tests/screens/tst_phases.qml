@@ -1,0 +1,159 @@
+import QtQuick
+import QtTest
+import InstallKorvane
+import Fixtures
+
+TestCase {
+    id: test
+    name: "Phases"
+    when: windowShown
+    visible: true
+    width: 700
+    height: 440
+
+    Component {
+        id: contentView
+        ContentView {}
+    }
+
+    function init() {
+        Fixture.reset();
+    }
+
+    function revealedView() {
+        const view = createTemporaryObject(contentView, test);
+        tryVerify(() => view.productIn, 4000);
+        return view;
+    }
+
+    function test_bar_and_speed_data() {
+        return [{
+                "tag": "working",
+                "kind": Phase.Working,
+                "progress": 0.3,
+                "value": 0.3,
+                "speed": 1.98
+            }, {
+                "tag": "working, verifying",
+                "kind": Phase.Working,
+                "progress": 0.92,
+                "value": 0.92,
+                "speed": 3.592
+            }, {
+                "tag": "done",
+                "kind": Phase.Done,
+                "progress": 0.92,
+                "value": 1.0,
+                "speed": 0.8
+            }, {
+                "tag": "failed keeps the progress",
+                "kind": Phase.Failed,
+                "progress": 0.5,
+                "value": 0.5,
+                "speed": 0.8
+            }];
+    }
+    function test_bar_and_speed(data) {
+        const view = revealedView();
+        const bar = findChild(view, "bar");
+        const dots = findChild(view, "dotField");
+        compare(bar.value, 1.0);
+        compare(dots.speed, 0.8);
+
+        view.m.progress = data.progress;
+        Fixture.setPhase(view.m, data.kind, "stopped");
+        fuzzyCompare(view.value, data.value, 1e-9);
+        // The dot field follows at once; the bar glides there.
+        fuzzyCompare(dots.speed, data.speed, 1e-9);
+        if (data.value !== 1.0)
+            compare(bar.value, 1.0);
+        tryVerify(() => Math.abs(bar.value - data.value) < 1e-9, 2000);
+    }
+
+    function test_install_to_failure_and_back() {
+        const view = revealedView();
+        const bar = findChild(view, "bar");
+        const dots = findChild(view, "dotField");
+        const area = findChild(view, "screenArea");
+
+        // What start() writes: the bar glides from full down to 4 %.
+        Fixture.setPhase(view.m, Phase.Working);
+        view.m.progress = 0.04;
+        fuzzyCompare(dots.speed, 1.304, 1e-9);
+        compare(bar.value, 1.0);
+        tryVerify(() => Math.abs(bar.value - 0.04) < 1e-9, 2000);
+
+        view.m.progress = 0.5;
+        compare(bar.value, 0.04);
+        tryVerify(() => Math.abs(bar.value - 0.5) < 1e-9, 2000);
+
+        Fixture.setPhase(view.m, Phase.Failed, "It stopped.");
+        tryVerify(() => area.current.kind === Phase.Failed, 2000);
+        compare(dots.speed, 0.8);
+        compare(bar.value, 0.5);
+        tryCompare(area.current, "opacity", 1, 2000);
+
+        // "Try again": ready, progress 0, the bar filling back over 0.4 s,
+        // and no second intro.
+        mouseClick(findChild(area.current, "tryAgain"));
+        compare(view.m.phase.kind, Phase.Ready);
+        compare(view.m.progress, 0);
+        verify(bar.value < 1.0);
+        tryVerify(() => area.current.kind === Phase.Ready, 2000);
+        tryCompare(bar, "value", 1.0, 2000);
+        compare(view.introStep, 12);
+        verify(view.productIn);
+        compare(findChild(area.current, "sentence").text, "Adds the Korvane panel to Adobe Premiere Pro 2027 or newer.");
+    }
+
+    function test_screen_identity_data() {
+        return [{
+                "tag": "a new failure message",
+                "message": "The install did not finish. Disk full.",
+                "fresh": true
+            }, {
+                "tag": "the same failure message",
+                "message": "The install did not finish. Out of time.",
+                "fresh": false
+            }];
+    }
+    function test_screen_identity(data) {
+        const view = createTemporaryObject(contentView, test);
+        const area = findChild(view, "screenArea");
+        Fixture.setPhase(view.m, Phase.Failed, "The install did not finish. Out of time.");
+        tryVerify(() => area.current.kind === Phase.Failed, 2000);
+        const before = area.current;
+        tryCompare(before, "opacity", 1, 2000);
+
+        const exchanges = [];
+        area.exchanged.connect((incoming, outgoing) => exchanges.push({
+                    "incoming": incoming,
+                    "inY": incoming.y,
+                    "inOpacity": incoming.opacity,
+                    "outgoing": outgoing,
+                    "outY": outgoing.y,
+                    "outOpacity": outgoing.opacity
+                }));
+        Fixture.setPhase(view.m, Phase.Failed, data.message);
+        wait(100);
+        if (!data.fresh) {
+            compare(exchanges.length, 0);
+            verify(area.current === before);
+            return;
+        }
+        compare(exchanges.length, 1);
+        const exchange = exchanges[0];
+        verify(exchange.outgoing === before);
+        verify(exchange.incoming === area.current);
+        compare(findChild(area.current, "message").text, data.message);
+        // The new one comes in 10 points low and transparent; the old one
+        // fades out where it is, then goes.
+        compare(exchange.inY, 10);
+        compare(exchange.inOpacity, 0);
+        compare(exchange.outY, 0);
+        compare(exchange.outOpacity, 1);
+        tryCompare(area.current, "y", 0, 2000);
+        tryCompare(area.current, "opacity", 1, 2000);
+        tryCompare(area.children, "length", 1, 2000);
+    }
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import QtTest
+import InstallKorvane
+import Fixtures
+
+TestCase {
+    id: test
+    name: "Texts"
+    when: windowShown
+    visible: true
+    width: 700
+    height: 440
+
+    Component {
+        id: contentView
+        ContentView {}
+    }
+
+    function init() {
+        Fixture.reset();
+    }
+
+    // The texts shown on a screen, in reading order; a button's is its title.
+    function shownTexts(item) {
+        let texts = [];
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i];
+            if (!child.visible)
+                continue;
+            if (typeof child.title === "string")
+                texts.push(child.title);
+            else if (typeof child.text === "string")
+                texts.push(child.text);
+            else
+                texts = texts.concat(shownTexts(child));
+        }
+        return texts;
+    }
+    function childWithText(item, text) {
+        for (let i = 0; i < item.children.length; ++i) {
+            if (item.children[i].text === text)
+                return item.children[i];
+        }
+        return null;
+    }
+
+    function screenFor(kind, message) {
+        const view = createTemporaryObject(contentView, test);
+        const area = findChild(view, "screenArea");
+        Fixture.setPhase(view.m, kind, message || "");
+        tryVerify(() => area.current.kind === kind, 2000);
+        return {
+            "view": view,
+            "screen": area.current
+        };
+    }
+
+    function test_done() {
+        const shown = screenFor(Phase.Done);
+        verify(findChild(shown.screen, "productHeader"));
+        compare(shownTexts(shown.screen).slice(-3), ["all set", "Restart Premiere Pro, then open Window > UXP Plugins > Korvane.", "Done"]);
+    }
+
+    function test_working() {
+        const shown = screenFor(Phase.Working);
+        const m = shown.view.m;
+        m.line = "Looking for Premiere Pro…";
+        verify(findChild(shown.screen, "productHeader"));
+        compare(shownTexts(shown.screen).slice(-1), ["Looking for Premiere Pro…"]);
+
+        m.doneLines = ["Found Adobe Premiere Pro 2025"];
+        m.line = "Checking Adobe's plugin installer…";
+        compare(shownTexts(shown.screen).slice(-2), ["Found Adobe Premiere Pro 2025", "Checking Adobe's plugin installer…"]);
+        const firstRow = childWithText(shown.screen, "Found Adobe Premiere Pro 2025");
+        verify(firstRow);
+
+        // A line added keeps the rows before it and slides in from the left.
+        m.doneLines = ["Found Adobe Premiere Pro 2025", "Found <b>Adobe's</b> plugin installer"];
+        const added = childWithText(shown.screen, "Found <b>Adobe's</b> plugin installer");
+        verify(added);
+        verify(childWithText(shown.screen, "Found Adobe Premiere Pro 2025") === firstRow);
+        let leftmost = 0;
+        let faintest = 1;
+        added.xChanged.connect(() => leftmost = Math.min(leftmost, added.x));
+        added.opacityChanged.connect(() => faintest = Math.min(faintest, added.opacity));
+        tryVerify(() => leftmost <= -6 && faintest < 0.3, 2000, "entered from x " + leftmost + ", opacity " + faintest);
+        tryCompare(added, "opacity", 1, 2000);
+        tryCompare(added, "x", 0, 2000);
+        compare(shownTexts(shown.screen).slice(-3), ["Found Adobe Premiere Pro 2025", "Found <b>Adobe's</b> plugin installer", "Checking Adobe's plugin installer…"]);
+        const status = findChild(shown.screen, "status");
+        tryVerify(() => status.y >= added.y + added.height + 8 - 0.5, 2000);
+    }
+
+    function test_failed_message_data() {
+        return [{
+                "tag": "a sentence",
+                "message": "Adobe's plugin installer was not found. Install or open Creative Cloud Desktop once, then try again.",
+                "lines": 2
+            }, {
+                "tag": "markup",
+                "message": "The install did not finish. <b>Error</b> &amp; <a href=\"x\">details</a> <br/>",
+                "lines": 1
+            }, {
+                "tag": "CRLF pairs and line feeds",
+                "message": "The install did not finish. first\r\nsecond\r\nthird line\nfourth line",
+                "lines": 4
+            }, {
+                "tag": "long",
+                "message": "The install did not finish. " + "The agent said something rather long about what went wrong. ".repeat(6),
+                "lines": 4
+            }];
+    }
+    function test_failed_message(data) {
+        const shown = screenFor(Phase.Failed, data.message);
+        verify(!findChild(shown.screen, "productHeader"));
+        const message = findChild(shown.screen, "message");
+        compare(message.text, data.message);
+        compare(message.textFormat, Text.PlainText);
+        verify(message.lineCount >= data.lines, message.lineCount + " lines");
+        verify(!message.truncated);
+        verify(message.height >= message.contentHeight);
+        const tryAgain = findChild(shown.screen, "tryAgain");
+        verify(tryAgain.mapToItem(shown.screen, 0, 0).y >= message.y + message.height + 12 - 0.5);
+        compare(shownTexts(shown.screen), ["that didn't work", data.message, "Try again", "Open with Creative Cloud"]);
+    }
+
+    function test_open_with_creative_cloud() {
+        const shown = screenFor(Phase.Failed, "It stopped.");
+        tryCompare(shown.screen, "opacity", 1, 2000);
+        const button = findChild(shown.screen, "openWithCreativeCloud");
+        mouseClick(button);
+        mouseClick(button);
+        compare(Fixture.opened, 2);
+        compare(shown.view.m.phase.kind, Phase.Failed);
+        wait(50);
+        verify(findChild(shown.view, "screenArea").current === shown.screen);
+    }
+}

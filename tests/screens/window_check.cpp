@@ -1,0 +1,147 @@
+// Drives the real installer window through an install with a fake agent,
+// saves a picture of each screen and checks the window's measures on it:
+// 700 × 440, ink where nothing is drawn, the column 40 points from the left,
+// the footer 26 points from the bottom, the wordmark bar 156.48 points tall.
+//
+//   window_check success <folder>   ready, working and done screens
+//   window_check failure <folder>   the failed screen
+#include "fixture.h"
+#include "installer_app.h"
+#include "phase.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
+
+namespace {
+const QColor ink = QColor::fromRgbF(0.039f, 0.039f, 0.039f);
+
+struct Check {
+    QString outFolder;
+    QQuickWindow* window = nullptr;
+    int failures = 0;
+
+    void expect(bool ok, const QString& what) {
+        std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
+        std::fflush(stdout);
+        failures += ok ? 0 : 1;
+    }
+    QQuickItem* item(const char* name) const {
+        return window->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    QRectF sceneRect(const QQuickItem* it) const {
+        return it ? it->mapRectToScene(QRectF(0, 0, it->width(), it->height())) : QRectF();
+    }
+    int phaseKind() const {
+        const QQuickItem* view = item("contentView");
+        const auto* model = view ? view->property("m").value<QObject*>() : nullptr;
+        return model ? model->property("phase").value<Phase>().kind() : -1;
+    }
+    bool waitForPhase(int kind, int ms) {
+        return QTest::qWaitFor([&] { return phaseKind() == kind; }, ms);
+    }
+
+    // The box of everything not ink inside `area` of the picture.
+    static QRect drawnBox(const QImage& image, const QRect& area) {
+        QRect box;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
+                        std::abs(c.blue() - ink.blue()) >
+                    30)
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box;
+    }
+
+    void screen(const QString& name) {
+        // The pointer off the buttons, so none is pictured hovered.
+        QTest::mouseMove(window, QPoint(660, 420));
+        QTest::qWait(300);
+        const QImage image = window->grabWindow();
+        image.save(QDir(outFolder).filePath(name + QStringLiteral(".png")));
+        std::printf("-- %s\n", qPrintable(name));
+        expect(window->size() == QSize(700, 440) && image.size() == QSize(700, 440),
+               QStringLiteral("window and picture 700 × 440"));
+        expect(window->minimumSize() == window->maximumSize(), QStringLiteral("not resizable"));
+        expect(image.pixelColor(4, 436).rgb() == ink.rgb(),
+               QStringLiteral("ink in the bottom-left corner: %1")
+                   .arg(image.pixelColor(4, 436).name()));
+
+        const QRectF bar = sceneRect(item("bar"));
+        expect(std::abs(bar.height() - 156.48) < 0.01 && bar.width() == 300 && bar.x() == 28,
+               QStringLiteral("bar 300 × %1 at x %2").arg(bar.height()).arg(bar.x()));
+        const QRectF area = sceneRect(item("screenArea"));
+        expect(area.x() == 40 && area.width() == 620,
+               QStringLiteral("screen area from x %1, %2 wide").arg(area.x()).arg(area.width()));
+        const QRectF footer = sceneRect(item("footer"));
+        expect(footer.x() == 40 && footer.bottom() == 414,
+               QStringLiteral("footer from x %1 to y %2").arg(footer.x()).arg(footer.bottom()));
+        // The footer's first letters, left of where any dot reaches: from
+        // the inset on, ending above the bottom inset.
+        const QRect letters = drawnBox(image, QRect(20, 395, 180, 45));
+        expect(letters.left() >= 40 && letters.left() <= 43 && letters.bottom() <= 414 &&
+                   letters.bottom() >= 405,
+               QStringLiteral("footer letters from x %1 down to y %2")
+                   .arg(letters.left())
+                   .arg(letters.bottom()));
+    }
+};
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 3)
+        return 2;
+    const bool success = qstrcmp(argv[1], "success") == 0;
+    const QString outFolder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outFolder);
+
+    InstallerApp app(argc, argv);
+    Fixture fixture;
+    fixture.useApplications(
+        {QStringLiteral("Adobe Premiere Pro 2024"), QStringLiteral("Adobe Premiere Pro 2025")});
+    if (success)
+        fixture.useAgent(0, QStringLiteral("Installed.\n"), QStringLiteral("Korvane 1.0.0\n"), 2.5);
+    else
+        fixture.useAgent(3,
+                         QStringLiteral("Checking the package\nError 38: the panel's manifest "
+                                        "names a host this agent does not know.\n<b>PPRO</b> "
+                                        "2027 is required.\n"),
+                         {});
+
+    Check check{outFolder};
+    QTimer::singleShot(0, [&] {
+        check.window = qobject_cast<QQuickWindow*>(QGuiApplication::topLevelWindows().value(0));
+        if (!check.window || !QTest::qWaitForWindowExposed(check.window)) {
+            QCoreApplication::exit(2);
+            return;
+        }
+        QTest::qWait(2600); // the intro
+        check.screen(QStringLiteral("ready"));
+        QQuickItem* install = check.item("install");
+        QTest::mouseClick(check.window, Qt::LeftButton, {},
+                          check.sceneRect(install).center().toPoint());
+        if (success) {
+            QTest::qWait(1800);
+            check.screen(QStringLiteral("working"));
+            check.expect(check.waitForPhase(Phase::Done, 10000), QStringLiteral("done"));
+            QTest::qWait(1500);
+            check.screen(QStringLiteral("done"));
+        } else {
+            check.expect(check.waitForPhase(Phase::Failed, 10000), QStringLiteral("failed"));
+            QTest::qWait(800);
+            check.screen(QStringLiteral("failed"));
+        }
+        QCoreApplication::exit(check.failures);
+    });
+    return app.exec();
+}
