@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -193,7 +192,7 @@ QString decodeStrictUtf8(QByteArrayView bytes) {
 RunResult run(const QStringList& arguments, const QString& agentPath) {
     try {
         return spawnAndCollect(arguments, agentPath);
-    } catch (const std::exception&) {
+    } catch (...) { // only running out of memory can get here
         return launchFailure(ENOMEM);
     }
 }

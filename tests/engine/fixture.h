@@ -7,6 +7,26 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+// Makes, in `folder`, an agent that cannot be started, of one of the kinds
+// "folder", "not executable" (a script without the execute bit) and
+// "no interpreter" (an executable script without a "#!" line); returns its
+// path, where for any other kind nothing is made.
+inline QString makeUnstartableAgent(const QString& kind, const QString& folder) {
+    const QString path = folder + QStringLiteral("/agent");
+    if (kind == u"folder")
+        QDir(folder).mkdir(QStringLiteral("agent"));
+    if (kind == u"not executable" || kind == u"no interpreter") {
+        const bool script = kind == u"not executable";
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(script ? "#!/bin/sh\necho Korvane\n" : "echo Korvane\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                            (script ? QFile::Permissions() : QFile::ExeOwner));
+    }
+    return path;
+}
+
 // A model's surroundings in a temporary folder: an applications folder with
 // the given Premiere Pro folders, a resources folder with or without the
 // plugin package, an agent of the test's choosing, and an opener that only

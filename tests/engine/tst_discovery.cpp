@@ -63,7 +63,7 @@ void DiscoveryTest::premiereVersions_data() {
     QTest::newRow("code points, not UTF-16 units")
         << QStringList{u"Adobe Premiere Pro 20\U0001F3AC/"_s, u"Adobe Premiere Pro 20\uFF5E/"_s}
         << QStringList{u"Adobe Premiere Pro 20\uFF5E"_s, u"Adobe Premiere Pro 20\U0001F3AC"_s};
-    QTest::newRow("code points, not the locale's collation")
+    QTest::newRow("ASCII in byte order, capitals first")
         << QStringList{u"Adobe Premiere Pro 20b/"_s, u"Adobe Premiere Pro 20B/"_s,
                        u"Adobe Premiere Pro 20_/"_s}
         << QStringList{u"Adobe Premiere Pro 20B"_s, u"Adobe Premiere Pro 20_"_s,

@@ -1,3 +1,4 @@
+#include "fixture.h"
 #include "runner.h"
 
 #include <QTemporaryDir>
@@ -118,19 +119,7 @@ void RunnerTest::launchFailures() {
     QFETCH(int, error);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"agent"_s);
-    if (kind == u"folder")
-        QVERIFY(QDir(dir.path()).mkdir(u"agent"_s));
-    if (kind == u"not executable" || kind == u"no interpreter") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        const bool script = kind == u"not executable";
-        file.write(script ? "#!/bin/sh\necho hi\n" : "echo hi\n");
-        file.close();
-        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
-                                    (script ? QFile::Permissions() : QFile::ExeOwner)));
-    }
-
+    const QString path = makeUnstartableAgent(kind, dir.path());
     const RunResult result = run({u"--install"_s, u"x"_s}, path);
     QCOMPARE(result.status, -1);
     QCOMPARE(result.output, systemText(error));

@@ -151,20 +151,8 @@ void SequenceTest::badAgents() {
     Fixture fixture;
     QTemporaryDir made;
     QString path = agent(agentName.toUtf8().constData());
-    if (!QFile::exists(path)) {
-        path = made.filePath(u"agent"_s);
-        if (agentName == u"folder")
-            QVERIFY(QDir(made.path()).mkdir(u"agent"_s));
-        if (agentName == u"not executable" || agentName == u"no interpreter") {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            const bool script = agentName == u"not executable";
-            file.write(script ? "#!/bin/sh\necho Korvane\n" : "echo Korvane\n");
-            file.close();
-            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
-                                        (script ? QFile::Permissions() : QFile::ExeOwner)));
-        }
-    }
+    if (!QFile::exists(path))
+        path = makeUnstartableAgent(agentName, made.path());
 
     Model model(fixture.surroundings(path));
     WriteLog log(model);
