@@ -1,9 +1,16 @@
 #pragma once
 
+#include "dot_pattern.h"
+
 #include <QDateTime>
 #include <QQuickItem>
 
-// The animated field of dots behind every screen. Placeholder until written.
+// The animated field of dots behind every screen: a grid of dots in bone,
+// largest at the top-right, breathing in a wave that travels across the grid,
+// with a ring of brighter dots spreading from near the bottom-left for a few
+// seconds after `rippleAt`. Every frame is drawn afresh from the wall clock, the
+// item's size and the two properties; it takes no pointer input, so clicks and
+// drags reach whatever lies behind it.
 class DotField : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -12,14 +19,25 @@ class DotField : public QQuickItem {
     Q_PROPERTY(QDateTime rippleAt MEMBER m_rippleAt NOTIFY rippleAtChanged)
 
 public:
-    explicit DotField(QQuickItem* parent = nullptr)
-        : QQuickItem(parent) {}
+    explicit DotField(QQuickItem* parent = nullptr);
+
+    // The frame the field shows at `now`, seconds since 2001-01-01 00:00:00 UTC.
+    DotFrame frameAt(double now) const;
 
 signals:
     void speedChanged();
     void rippleAtChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+
 private:
     double m_speed = 1.0;
     QDateTime m_rippleAt;
+    DotPattern m_pattern;
 };
+
+// The wall clock, in seconds since 2001-01-01 00:00:00 UTC.
+double secondsSince2001();
+// `date` in seconds since 2001-01-01 00:00:00 UTC.
+double secondsSince2001(const QDateTime& date);
