@@ -21,7 +21,7 @@ const ChangeAnimation phaseAnimation(ChangeAnimation::EaseInOut, 0.4);
 
 // Lets a case number be written where a Phase is expected, as QML's "Try
 // again" does with `phase = Phase.Ready`. A failed phase needs its message, so
-// Phase.Failed (like any other number) is refused rather than guessed at.
+// no number converts to one: QML reports `phase = Phase.Failed` as an error.
 void registerPhaseConversions() {
     static const bool registered = QMetaType::registerConverterFunction(
         [](const void* from, void* to) {
