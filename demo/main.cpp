@@ -1,0 +1,34 @@
+// The installer as it is, but with a simulated agent and a Premiere Pro folder
+// shipped beside the build, so its whole install can be watched anywhere.
+// Run it with --fail to watch a failing install.
+
+#include "installer_app.h"
+#include "resources.h"
+#include "surroundings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <string_view>
+
+Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
+
+int main(int argc, char* argv[]) {
+    const bool failing = std::any_of(
+        argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--fail"; });
+    InstallerApp app(argc, argv);
+    // The simulated agent inherits the environment, as the real one does.
+    if (failing)
+        qputenv("KORVANE_DEMO_FAILS", "1");
+
+    const QDir demo(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                    QStringLiteral("/../share/InstallKorvaneDemo")));
+    Surroundings surroundings = programSurroundings();
+    surroundings.agentPath = demo.filePath(QStringLiteral("simulated-agent"));
+    surroundings.applicationsFolder = demo.filePath(QStringLiteral("Applications"));
+    surroundings.resourcesFolder = resourcesFolder();
+    setDefaultSurroundings(std::move(surroundings));
+    return app.exec();
+}
