@@ -215,7 +215,7 @@ def case_close_while_agent_runs(run):
     run.wait_ready()
     window.click("Install")
     window.wait_for(lambda shown: run.calls(), "the agent's start", timeout=10)
-    window.close_with_keyboard()
+    window.click("Close")  # the window's own close button, drawn at its top left
     expect_equal(window.wait_exit(3), 0, "exit status after closing the window")
     expect(not run.agent_ended("--install"), "the agent is still at work when the window is gone")
     deadline = time.monotonic() + 10

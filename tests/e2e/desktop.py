@@ -167,10 +167,6 @@ class Window:
                              str(button.y + button.height // 2), "click", "1")
         return button
 
-    def close_with_keyboard(self):
-        """Alt+F4: the window manager asks the window to close."""
-        self.desktop.xdotool("key", "alt+F4")
-
     def wait_exit(self, timeout):
         try:
             return self.process.wait(timeout)
