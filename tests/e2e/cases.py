@@ -324,6 +324,10 @@ def inside(args):
         finally:
             if run.window:
                 run.window.stop()
+                with open(f"{args.out}/installer.log", errors="replace") as log:
+                    tail = log.readlines()[-20:]
+                if tail:
+                    print("the installer's last words:", *tail, sep="\n  ", end="")
 
 
 def outside(args):
