@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,18 @@ std::int32_t waitForExit(pid_t pid) {
     return WEXITSTATUS(status);
 }
 
+// The agent keeps running when the installer quits before it is done; its
+// later writes then meet a pipe with no reader. It inherits an ignored SIGPIPE
+// (ignored signals stay ignored across exec), so those writes fail with EPIPE
+// instead of killing it halfway through an install. The installer itself is
+// better off with EPIPE too.
+void ignoreBrokenPipes() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
 RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath) {
+    ignoreBrokenPipes();
     Fd readEnd, writeEnd;
     if (const int error = makePipe(readEnd, writeEnd))
         return launchFailure(error);

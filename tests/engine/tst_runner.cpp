@@ -41,6 +41,7 @@ private slots:
     void waitsForChildrenHoldingTheOutput();
     void passesNoOtherDescriptor();
     void readsLargeOutputWhole();
+    void agentOutlivesItsReader();
     void survivesInterruptingSignals();
 };
 
@@ -147,6 +148,17 @@ void RunnerTest::readsLargeOutputWhole() {
     QCOMPARE(result.status, 0);
     QCOMPARE(result.output.size(), size);
     QCOMPARE(result.output.count(u'a'), size);
+}
+
+void RunnerTest::agentOutlivesItsReader() {
+    // An agent still writing after the installer has gone must not be killed
+    // by SIGPIPE: it starts with that signal ignored.
+    const RunResult result = run({u"ignored"_s}, probe);
+    const QString mask = result.output.section(u'\t', 1).trimmed();
+    bool parsed = false;
+    const qulonglong ignored = mask.toULongLong(&parsed, 16);
+    QVERIFY2(parsed, qPrintable(result.output));
+    QVERIFY(ignored & (1ull << (SIGPIPE - 1)));
 }
 
 void RunnerTest::survivesInterruptingSignals() {
