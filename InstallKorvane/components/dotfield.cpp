@@ -11,6 +11,26 @@
 namespace {
 // 2001-01-01 00:00:00 UTC in Unix time.
 constexpr double unixTimeOf2001 = 978307200;
+
+// An animation without end, advanced by the window's animation driver once for
+// every frame it draws, at the display's pace (or, where buffer swaps do not
+// wait for the display, at its refresh interval): each tick asks for the field
+// again. Asking from the drawing itself instead would draw as fast as the
+// renderer can wherever swaps do not wait.
+class FrameTicker final : public QAbstractAnimation {
+public:
+    explicit FrameTicker(QQuickItem* item)
+        : QAbstractAnimation(item)
+        , m_item(item) {}
+
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override { m_item->update(); }
+
+private:
+    QQuickItem* m_item;
+};
 } // namespace
 
 double secondsSince2001() {
@@ -28,6 +48,22 @@ DotField::DotField(QQuickItem* parent)
     // Drawn, but deaf: no mouse buttons, no hover, no touch are accepted, so
     // every event falls through to the items behind.
     setFlag(ItemHasContents);
+    m_ticker = new FrameTicker(this);
+}
+
+void DotField::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange)
+        followVisibility(data.window != nullptr);
+    else if (change == ItemVisibleHasChanged)
+        followVisibility(window() != nullptr);
+}
+
+void DotField::followVisibility(bool inWindow) {
+    if (inWindow && isVisible())
+        m_ticker->start();
+    else
+        m_ticker->stop();
 }
 
 DotFrame DotField::frameAt(double now) const {
@@ -57,9 +93,5 @@ QSGNode* DotField::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         geometry->setDots(dots, dotGridPoints(width(), height()));
         node = geometry;
     }
-
-    // The next frame draws the field again, whatever else changes or not. The
-    // render loop paces it to the display, one frame per refresh.
-    update();
     return node;
 }

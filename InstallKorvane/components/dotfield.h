@@ -2,6 +2,7 @@
 
 #include "dot_pattern.h"
 
+#include <QAbstractAnimation>
 #include <QDateTime>
 #include <QQuickItem>
 
@@ -30,8 +31,13 @@ signals:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
 
 private:
+    // Runs the frame ticker while the field is shown in a window.
+    void followVisibility(bool inWindow);
+
+    QAbstractAnimation* m_ticker;
     double m_speed = 1.0;
     QDateTime m_rippleAt;
     DotPattern m_pattern;

@@ -143,8 +143,8 @@ private slots:
                 QCOMPARE(pixel(image, x, y), theme::ink.rgb());
     }
 
-    // The two renderers draw the same circles: the pictures differ by no more
-    // than antialiasing does along the edges.
+    // The two renderers draw the same circles: the pictures differ by a few
+    // levels along the edges, whose antialiasing each renderer works out its own way.
     void renderersAgree() {
         long total = 0;
         int largest = 0;
@@ -158,8 +158,8 @@ private slots:
         }
         const double mean = double(total) / (m_opengl.width() * m_opengl.height());
         qInfo("mean difference %.3f, largest %d", mean, largest);
-        QVERIFY2(mean < 0.25, qPrintable(QString::number(mean)));
-        QVERIFY2(largest <= 40, qPrintable(QString::number(largest)));
+        QVERIFY2(mean < 0.05, qPrintable(QString::number(mean)));
+        QVERIFY2(largest <= 8, qPrintable(QString::number(largest)));
     }
 };
 
