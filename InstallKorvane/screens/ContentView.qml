@@ -39,9 +39,14 @@ Item {
     width: 700
     height: 440
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.ink
+    // The background is the window's own clear colour rather than a rectangle
+    // over it: the same ink, without filling every pixel twice a frame, which
+    // renderers without a GPU pay for on every frame the dot field draws.
+    Binding {
+        target: root.Window.window
+        property: "color"
+        value: Theme.ink
+        when: root.Window.window !== null
     }
 
     DotField {
