@@ -29,11 +29,14 @@ void useNativeWindowButtons([[maybe_unused]] QWindow& window) {
 }
 } // namespace
 
-InstallerApp::NoDiskCaches::NoDiskCaches() {
+InstallerApp::RenderingSettings::RenderingSettings() {
     // The installer writes nothing: no QML cache, no Qt or Mesa shader cache.
     qputenv("QML_DISABLE_DISK_CACHE", "1");
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    // Greyscale edges for text: sub-pixel edges fringe light, tinted text on
+    // the dark background with colour.
+    qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
 }
 
 InstallerApp::InstallerApp(int& argc, char** argv)

@@ -20,11 +20,11 @@ public:
 
 private:
     // Set before the application object exists, which reads them.
-    struct NoDiskCaches {
-        NoDiskCaches();
+    struct RenderingSettings {
+        RenderingSettings();
     };
 
-    NoDiskCaches m_noDiskCaches;
+    RenderingSettings m_renderingSettings;
     QGuiApplication m_app;
     QTranslator m_translator;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
