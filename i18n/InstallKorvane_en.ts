@@ -4,7 +4,7 @@
 <context>
     <name>ContentView</name>
     <message>
-        <location filename="../InstallKorvane/screens/ContentView.qml" line="133"/>
+        <location filename="../InstallKorvane/screens/ContentView.qml" line="138"/>
         <source>Free, and it stays on your computer.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -39,7 +39,7 @@
     <name>Main</name>
     <message>
         <location filename="../InstallKorvane/shell/Main.qml" line="20"/>
-        <source>Install Korvane</source>
+        <source>Install %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

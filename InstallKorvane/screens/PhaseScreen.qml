@@ -12,8 +12,7 @@ Column {
     // The phase this screen shows, its identity.
     required property int kind
     required property string message
-    // The product the installer installs, as the engine names it.
-    readonly property string productName: "Korvane"
+    readonly property string productName: Product.name
 
     // Called by the screen host.
     function enter() {

@@ -19,6 +19,6 @@ Row {
             x: -8
         }
         Accessible.role: Accessible.Graphic
-        Accessible.name: "Korvane"
+        Accessible.name: Product.name
     }
 }

@@ -17,7 +17,7 @@ Window {
     minimumHeight: height
     maximumHeight: height
     flags: Qt.Window | Qt.FramelessWindowHint
-    title: qsTr("Install Korvane")
+    title: qsTr("Install %1").arg(Product.name)
     color: Theme.ink
 
     Item {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "change_animation.h"
+#include "discovery.h"
 #include "model.h"
 #include "phase.h"
 
+#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 // The engine's types as QML sees them; the engine itself knows nothing of QML.
@@ -36,3 +38,15 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(ChangeAnimationCurve)
 QML_NAMED_ELEMENT(ChangeAnimation)
 } // namespace ChangeAnimationCurves
+
+// The product the installer installs, by the engine's name for it.
+class Product final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString name READ name CONSTANT)
+
+public:
+    using QObject::QObject;
+    QString name() const { return productName; }
+};
