@@ -44,10 +44,12 @@ bool MainThreadJobs::run(std::function<void(Model&)> job) {
         // Queued, not blocking: the lock must not be held while the main thread
         // is awaited, and a blocking call could wait forever on an event loop
         // that has already ended.
+        // The queued job holds the only reference to its completion, so that
+        // dropping the job answers the task.
         Model* model = m_model;
         QMetaObject::invokeMethod(
             model,
-            [model, completion, job = std::move(job)] {
+            [model, completion = std::move(completion), job = std::move(job)] {
                 job(*model);
                 completion->ran();
             },

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "main_thread_jobs.h"
 #include "model.h"
 #include "write_log.h"
 
@@ -8,6 +9,10 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <unordered_set>
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
@@ -28,6 +33,7 @@ private slots:
     void startWithoutPackageOnlyFails();
     void openWithCreativeCloud();
     void qmlReadsThePhaseAndTriesAgain();
+    void jobQueuedForAGoneModelIsDropped();
 };
 
 void ModelTest::newModel() {
@@ -239,6 +245,33 @@ void ModelTest::qmlReadsThePhaseAndTriesAgain() {
     QCOMPARE(log.faults, QStringList());
     QVERIFY(QMetaObject::invokeMethod(root.get(), "shown", Q_RETURN_ARG(QVariant, shown)));
     QCOMPARE(shown.toString(), u"not failed"_s);
+}
+
+void ModelTest::jobQueuedForAGoneModelIsDropped() {
+    // The model goes (the application quits) while a job of the install task
+    // waits in the queue: the task must hear that it was dropped, not wait on.
+    Fixture fixture;
+    auto model = std::make_unique<Model>(fixture.surroundings());
+    auto jobs = std::make_shared<MainThreadJobs>(model.get());
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    std::promise<bool> answered;
+    std::future<bool> answer = answered.get_future();
+    std::thread task([jobs, ran, answered = std::move(answered)]() mutable {
+        answered.set_value(jobs->run([ran](Model&) { *ran = true; }));
+    });
+    // The main thread does not turn, so the job stays queued.
+    QCOMPARE(answer.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+
+    jobs->close();
+    model.reset();
+    const bool heard = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!heard) {
+        task.detach(); // blocked for good; it owns everything it touches
+        QFAIL("the install task still waits for a job that can never run");
+    }
+    task.join();
+    QCOMPARE(answer.get(), false);
+    QCOMPARE(ran->load(), false);
 }
 
 QTEST_MAIN(ModelTest)
