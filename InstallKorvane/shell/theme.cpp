@@ -6,12 +6,14 @@
 
 namespace theme {
 namespace {
-// A face named by its family and style, at the face's own weight: asking for a
-// heavier weight than the face has would make Qt embolden it synthetically.
-QFont face(const QString& family, const QString& style, QFont::Weight weight, qreal size) {
+// A face named by its family and style. The style name alone picks the bold
+// face; the weight stays normal, since asking for a bold weight makes Qt
+// embolden whatever face it finds instead (the regular one, when the bold file
+// did not register).
+QFont face(const QString& family, const QString& style, qreal size) {
     QFont font(family);
     font.setStyleName(style);
-    font.setWeight(weight);
+    font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
     // Qt Quick's logical pixels are the installer's points; the sizes in use are whole.
     font.setPixelSize(qMax(1, qRound(size)));
@@ -20,13 +22,12 @@ QFont face(const QString& family, const QString& style, QFont::Weight weight, qr
 } // namespace
 
 QFont displayFont(qreal size) {
-    return face(QStringLiteral("DotGothic16"), QStringLiteral("Regular"), QFont::Normal, size);
+    return face(QStringLiteral("DotGothic16"), QStringLiteral("Regular"), size);
 }
 
 QFont bodyFont(qreal size, bool bold) {
-    return bold ? face(QStringLiteral("Inter Tight"), QStringLiteral("Bold"), QFont::Bold, size)
-                : face(QStringLiteral("Inter Tight"), QStringLiteral("Regular"), QFont::Normal,
-                       size);
+    return face(QStringLiteral("Inter Tight"),
+                bold ? QStringLiteral("Bold") : QStringLiteral("Regular"), size);
 }
 
 QStringList brandFontFiles(const QString& fontsFolder) {

@@ -177,6 +177,23 @@ private slots:
             QCOMPARE(glyphImage(drawn, character), glyphImage(file, character));
     }
 
+    // With the bold face missing, bold text is the regular face as it is,
+    // never that face thickened to look bold.
+    void boldWithoutTheBoldFaceIsNotSynthesised() {
+        QTemporaryDir resources;
+        const QString fonts = resources.filePath(QStringLiteral("Fonts"));
+        layOut(fonts, {QStringLiteral("InterTight-Regular.ttf")},
+               readAll(builtFonts() + QStringLiteral("InterTight-Regular.ttf")));
+        theme::registerBrandFonts(resources.path());
+
+        const QRawFont drawn = QRawFont::fromFont(theme::bodyFont(16, true));
+        const QRawFont regular(builtFonts() + QStringLiteral("InterTight-Regular.ttf"), 16);
+        QVERIFY(drawn.isValid() && regular.isValid());
+        QCOMPARE(postScriptName(drawn), QStringLiteral("InterTight-Regular"));
+        for (const QString character : {QStringLiteral("H"), QStringLiteral("a")})
+            QCOMPARE(glyphImage(drawn, character), glyphImage(regular, character));
+    }
+
     void boldDefaultsToFalse() { QCOMPARE(theme::bodyFont(14), theme::bodyFont(14, false)); }
 };
 
