@@ -62,7 +62,7 @@ public:
         std::this_thread::sleep_for(500ms);
         if (!onMain([&](Model& model) {
                 appendDoneLine(model, QStringLiteral("Found Adobe's plugin installer"));
-                model.setLine(QStringLiteral("Installing ") + productName + QStringLiteral("…"));
+                model.setLine(QStringLiteral("Installing ") + m_productName + QStringLiteral("…"));
                 raiseProgressTo(model, foundAgentProgress);
             }))
             return;
@@ -73,16 +73,16 @@ public:
                 model.setProgress(verifyingProgress);
             }))
             return;
-        const RunResult list = run(listArguments, m_agentPath);
+        const RunResult list = run(m_listArguments, m_agentPath);
 
         const bool verified =
-            install.status == 0 && list.output.contains(productName, Qt::CaseSensitive);
+            install.status == 0 && list.output.contains(m_productName, Qt::CaseSensitive);
         if (!verified) {
             end(Phase::failed(installFailureMessage(install.output)));
             return;
         }
         if (!onMain([&](Model& model) {
-                appendDoneLine(model, QStringLiteral("Installed ") + productName);
+                appendDoneLine(model, QStringLiteral("Installed ") + m_productName);
             }))
             return;
         std::this_thread::sleep_for(500ms);
@@ -98,6 +98,9 @@ private:
     std::shared_ptr<MainThreadJobs> m_jobs;
     QString m_packagePath;
     QString m_agentPath;
+    // Own copies: the task may outlive main(), and with it the global constants.
+    QString m_productName = productName;
+    QStringList m_listArguments = listArguments;
 };
 
 } // namespace
