@@ -16,9 +16,12 @@ Shape {
     readonly property real handle: shape.reach * 0.822
 
     // Shape's geometry renderer is smoothed only by multisampling; the software
-    // scene graph draws it with an antialiased painter instead.
+    // scene graph draws it with an antialiased painter instead. The layer is
+    // filtered when drawn, so that it stays smooth when scaled (the press) or
+    // moved by part of a pixel (the lift).
     layer.enabled: true
     layer.samples: 4
+    layer.smooth: true
     antialiasing: true
 
     ShapePath {
