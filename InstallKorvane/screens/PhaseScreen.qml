@@ -18,7 +18,10 @@ Column {
     function enter() {
         entering.start();
     }
+    // A screen on its way out takes no more clicks: its buttons act on a
+    // phase that is over.
     function leave() {
+        enabled = false;
         entering.stop();
         leaving.start();
     }

@@ -14,8 +14,10 @@ PhaseScreen {
     function syncRows() {
         const lines = screen.m.doneLines;
         for (let i = rows.count - 1; i >= 0; --i) {
-            if (!lines.includes(rows.get(i).text))
+            if (!lines.includes(rows.get(i).text)) {
+                screen.showLeaving(rows.get(i).text, stepRows.itemAt(i));
                 rows.remove(i);
+            }
         }
         for (let i = 0; i < lines.length; ++i) {
             if (i < rows.count && rows.get(i).text === lines[i])
@@ -33,6 +35,46 @@ PhaseScreen {
                 rows.insert(i, {
                     "text": lines[i]
                 });
+        }
+    }
+
+    // A row going away leaves the list at once, so the rows below move up;
+    // a copy of it fades out where it was, sliding 8 points to the left.
+    function showLeaving(text: string, row: Item) {
+        if (row)
+            leavingRow.createObject(leavingRows, {
+                "text": text,
+                "maxWidth": screen.width,
+                "x": row.x,
+                "y": row.y
+            });
+    }
+
+    // A step done: its check mark and its line, which wraps within the screen.
+    component StepRow: Row {
+        id: row
+
+        required property string text
+        // The screen's width; a row going away is given it.
+        property real maxWidth: parent ? parent.width : 0
+
+        spacing: 8
+
+        CheckMark {
+            id: mark
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, row.maxWidth - mark.width - row.spacing))
+            text: row.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.bodyFont(14)
+            color: Theme.bone
+            opacity: 0.85
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 
@@ -79,29 +121,11 @@ PhaseScreen {
     ProductHeader {}
 
     Repeater {
+        id: stepRows
+
         model: rows
 
-        Row {
-            id: row
-
-            required property string text
-
-            spacing: 8
-
-            CheckMark {
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: row.text
-                textFormat: Text.PlainText
-                font: Theme.bodyFont(14)
-                color: Theme.bone
-                opacity: 0.85
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-        }
+        StepRow {}
     }
 
     Text {
@@ -114,5 +138,45 @@ PhaseScreen {
         color: Theme.paper
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+    }
+
+    // Holds the copies of rows going away. Of no size, so the column leaves
+    // it out of its layout and it stays at the column's top-left corner.
+    Item {
+        id: leavingRows
+    }
+    Component {
+        id: leavingRow
+
+        StepRow {
+            id: leaving
+
+            objectName: "leavingRow"
+            transform: Translate {
+                id: slide
+            }
+
+            ParallelAnimation {
+                running: true
+                onFinished: leaving.destroy()
+
+                NumberAnimation {
+                    target: leaving
+                    property: "opacity"
+                    to: 0
+                    duration: 300
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                }
+                NumberAnimation {
+                    target: slide
+                    property: "x"
+                    to: -8
+                    duration: 300
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                }
+            }
+        }
     }
 }

@@ -93,13 +93,21 @@ TestCase {
         compare(bar.value, 0.5);
         tryCompare(area.current, "opacity", 1, 2000);
 
-        // "Try again": ready, progress 0, the bar filling back over 0.4 s,
-        // and no second intro.
-        mouseClick(findChild(area.current, "tryAgain"));
-        compare(view.m.phase.kind, Phase.Ready);
-        compare(view.m.progress, 0);
+        // "Try again": ready, then progress 0, the bar filling back over
+        // 0.4 s, and no second intro.
+        const failed = area.current;
+        const writes = [];
+        view.m.phaseChanged.connect(() => writes.push("phase " + view.m.phase.kind));
+        view.m.progressChanged.connect(() => writes.push("progress " + view.m.progress));
+        mouseClick(findChild(failed, "tryAgain"));
+        compare(writes, ["phase " + Phase.Ready, "progress 0"]);
         verify(bar.value < 1.0);
         tryVerify(() => area.current.kind === Phase.Ready, 2000);
+        // The failed screen, still fading out, takes no more clicks.
+        verify(failed.opacity > 0);
+        const opened = Fixture.opened;
+        mouseClick(findChild(failed, "openWithCreativeCloud"));
+        compare(Fixture.opened, opened);
         tryCompare(bar, "value", 1.0, 2000);
         compare(view.introStep, 12);
         verify(view.productIn);

@@ -91,6 +91,42 @@ TestCase {
         tryVerify(() => status.y >= added.y + added.height + 8 - 0.5, 2000);
     }
 
+    function test_row_going_away() {
+        const shown = screenFor(Phase.Working);
+        const m = shown.view.m;
+        m.doneLines = ["Found Adobe Premiere Pro 2025", "Found Adobe's plugin installer"];
+        const first = childWithText(shown.screen, "Found Adobe Premiere Pro 2025");
+        const second = childWithText(shown.screen, "Found Adobe's plugin installer");
+        // Under the 40-point header, 8 points apart.
+        tryCompare(first, "y", 48, 2000);
+        tryCompare(second, "opacity", 1, 2000);
+        const firstY = first.y;
+
+        // The row leaves the list at once, the one below moves up into its
+        // place, and a copy fades out where it was, sliding to the left.
+        m.doneLines = ["Found Adobe's plugin installer"];
+        const leaving = findChild(shown.screen, "leavingRow");
+        verify(leaving);
+        compare(leaving.text, "Found Adobe Premiere Pro 2025");
+        compare(leaving.y, firstY);
+        let leftmost = 0;
+        leaving.transform[0].xChanged.connect(() => leftmost = Math.min(leftmost, leaving.transform[0].x));
+        tryVerify(() => leftmost <= -7 && leaving.opacity < 0.2, 2000, "left to x " + leftmost + ", opacity " + leaving.opacity);
+        tryVerify(() => findChild(shown.screen, "leavingRow") === null, 2000);
+        tryCompare(second, "y", firstY, 2000);
+        compare(shownTexts(shown.screen).slice(-2), ["Found Adobe's plugin installer", m.line]);
+    }
+
+    function test_long_row_wraps() {
+        const shown = screenFor(Phase.Working);
+        const line = "Found Adobe Premiere Pro 2025 " + "(a folder name far longer than the window) ".repeat(8);
+        shown.view.m.doneLines = [line];
+        const row = childWithText(shown.screen, line);
+        verify(row);
+        verify(row.width <= shown.screen.width, row.width + " wide in " + shown.screen.width);
+        verify(row.height > 40, row.height + " tall");
+    }
+
     function test_failed_message_data() {
         return [{
                 "tag": "a sentence",
