@@ -24,12 +24,19 @@ Window {
         anchors.fill: parent
 
         // Reached by every press that no control takes: the dot field and
-        // the empty areas.
+        // the empty areas. The platform moves the window where it can; where it cannot (an X11
+        // desktop without a window manager that moves windows on request),
+        // the window follows the pointer itself.
         DragHandler {
+            property bool followsPointer: false
+
             target: null
-            onActiveChanged: {
-                if (active)
-                    window.startSystemMove();
+            onActiveChanged: followsPointer = active && !window.startSystemMove()
+            onCentroidChanged: {
+                if (!followsPointer)
+                    return;
+                window.x += centroid.scenePosition.x - centroid.scenePressPosition.x;
+                window.y += centroid.scenePosition.y - centroid.scenePressPosition.y;
             }
         }
 

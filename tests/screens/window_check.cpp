@@ -1,7 +1,9 @@
 // Drives the real installer window through an install with a fake agent,
 // saves a picture of each screen and checks the window's measures on it:
 // 700 × 440, ink where nothing is drawn, the column 40 points from the left,
-// the footer 26 points from the bottom, the wordmark bar 156.48 points tall.
+// the footer 26 points from the bottom, the wordmark bar 156.48 points tall;
+// and that the window is dragged by its background while Install keeps its
+// click.
 //
 //   window_check success <folder>   ready, working and done screens
 //   window_check failure <folder>   the failed screen
@@ -61,6 +63,28 @@ struct Check {
                     box |= QRect(x, y, 1, 1);
             }
         return box;
+    }
+
+    // Drags the dot field right of the column as a pointer would, step by
+    // step: the window follows by the pointer's way.
+    void dragBackground() {
+        const QPoint start = window->position();
+        const QPoint grab(600, 250);
+        const QPoint way(60, 30);
+        QTest::mousePress(window, Qt::LeftButton, {}, grab);
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint moved = window->position() - start;
+            QTest::mouseMove(window, grab + way * step / 10 - moved);
+            QTest::qWait(30);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, grab + way - (window->position() - start));
+        QTest::qWait(100);
+        const QPoint moved = window->position() - start;
+        expect(moved.x() > way.x() / 2 && moved.x() <= way.x() && moved.y() > way.y() / 2 &&
+                   moved.y() <= way.y(),
+               QStringLiteral("dragging the background moves the window by %1, %2")
+                   .arg(moved.x())
+                   .arg(moved.y()));
     }
 
     void screen(const QString& name) {
@@ -127,9 +151,13 @@ int main(int argc, char* argv[]) {
         }
         QTest::qWait(2600); // the intro
         check.screen(QStringLiteral("ready"));
+        check.dragBackground();
         QQuickItem* install = check.item("install");
+        const QPoint placed = check.window->position();
         QTest::mouseClick(check.window, Qt::LeftButton, {},
                           check.sceneRect(install).center().toPoint());
+        check.expect(check.window->position() == placed,
+                     QStringLiteral("a click on Install leaves the window in place"));
         if (success) {
             QTest::qWait(1800);
             check.screen(QStringLiteral("working"));
