@@ -164,9 +164,10 @@ TestCase {
         const shown = screenFor(Phase.Failed, "It stopped.");
         tryCompare(shown.screen, "opacity", 1, 2000);
         const button = findChild(shown.screen, "openWithCreativeCloud");
+        const opened = Fixture.opened;
         mouseClick(button);
         mouseClick(button);
-        compare(Fixture.opened, 2);
+        compare(Fixture.opened, opened + 2);
         compare(shown.view.m.phase.kind, Phase.Failed);
         wait(50);
         verify(findChild(shown.view, "screenArea").current === shown.screen);
