@@ -71,15 +71,16 @@ class Run:
         binary = os.path.dirname(os.path.realpath(app or self.app))
         return os.path.normpath(f"{binary}/../share/InstallKorvane/Korvane.ccx")
 
-    def start(self, app=None, trace=None, arguments=()):
-        """Starts the installer with an empty home and runtime folder."""
+    def start(self, app=None, trace=None, arguments=(), tracer=()):
+        """Starts the installer with an empty home and runtime folder, under
+        the tracer command when one is given."""
         env = {
             "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "DISPLAY": self.desktop.display,
             "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
             "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "KORVANE_TEST_AGENT_LOG": self.agent_log,
         }
-        command = [app or self.app, *arguments]
+        command = [*tracer, app or self.app, *arguments]
         if trace:
             command = ["strace", "-ff", "-qq", "-o", trace, "-e",
                        "trace=open,openat,openat2,creat,mkdir,mkdirat,truncate,rename,renameat,"
@@ -89,7 +90,7 @@ class Run:
 
     def wait_ready(self):
         """Waits for the intro to reveal the ready screen, as a user waits before clicking."""
-        self.window.wait_for_text(FOOTER)
+        self.window.wait_for_text(FOOTER, timeout=20)
         time.sleep(0.7)  # the footer fades in with the screen over 0.55 s
         return self.window.names()
 
@@ -184,28 +185,54 @@ def case_package_missing(run):
 def case_slow_agent(run):
     run.applications(PREMIERE_2026)
     run.agent("slow.sh")
-    window = run.start()
+    # As on a slow disk, the test for the agent's file takes two seconds
+    # (strace holds the call), so that the first step shows on its own long
+    # enough to be seen on a busy machine; the window must keep going meanwhile.
+    window = run.start(tracer=["strace", "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf",
+                               "-P", AGENT_PATH, "-e", "trace=access,faccessat,faccessat2,%%stat",
+                               "-e", "inject=all:delay_exit=2000000"])
     run.wait_ready()
-    window.click("Install")
-    found_premiere, found_agent = f"Found {PREMIERE_2026}", "Found Adobe's plugin installer"
-    first = window.wait_for(lambda shown: [e.name for e in shown]
-                            if any(e.name == found_premiere for e in shown) else None,
-                            repr(found_premiere))
-    expect(found_agent not in first and "Checking Adobe's plugin installer…" in first,
-           f"the first step shows on its own, before the next: {first}")
-    window.wait_for(lambda shown: run.calls(), "the agent's start")
-    during = window.names()
-    expect({found_premiere, found_agent, "Installing Korvane…"} <= set(during)
-           and not run.agent_ended("--install"),
-           f"while the agent works, both steps and the status line show: {during}")
     # The dot field in the right-hand part of the window, where no text is.
     frame = window.frame()
     area = (frame.x + 480, frame.y + 140, 200, 220)
+    window.click("Install")
+    steps = [f"Found {PREMIERE_2026}", "Found Adobe's plugin installer", "Installed Korvane"]
+    looks = []  # the finished steps on show at each look, until the done screen
+
+    def look_until(condition, what, timeout=20):
+        deadline = time.monotonic() + timeout
+        while True:
+            names = window.names()
+            shown = [name for name in names if name in steps]
+            # An empty look is a walk the tree changed under; the done screen
+            # counts only while the working screen still fades out beside it.
+            if names and (DONE not in names or shown):
+                looks.append(shown)
+            if condition(names):
+                return names
+            expect(window.process.poll() is None and time.monotonic() < deadline,
+                   f"no {what} within {timeout} s; the window shows {names}")
+            time.sleep(0.02)
+
+    look_until(lambda names: run.calls(), "start of the agent")
+    during = window.names()
     before = run.desktop.pixels(*area)
     time.sleep(0.5)
-    expect(run.desktop.pixels(*area) != before and not run.agent_ended("--install"),
-           "the window keeps animating while the agent works")
-    window.wait_for_text(DONE, timeout=15)
+    after = run.desktop.pixels(*area)
+    expect(not run.agent_ended("--install"), "the agent still works while the window is checked")
+    expect(steps[0] in during and steps[1] in during and steps[2] not in during
+           and "Installing Korvane…" in during,
+           f"while the agent works, the two steps before it and the status line show: {during}")
+    expect(after != before, "the window keeps animating while the agent works")
+    look_until(lambda names: DONE in names, repr(DONE))
+    # Each step comes on its own, in order, and stays: every look shows the
+    # first few steps, and every number of them is seen on its way to three.
+    expect(all(shown == steps[:len(shown)] for shown in looks),
+           f"the steps show in their order: {looks}")
+    expect_equal(sorted({len(shown) for shown in looks}), [0, 1, 2, 3],
+                 "the numbers of finished steps seen along the install")
+    counts = [len(shown) for shown in looks]
+    expect(counts == sorted(counts), f"no step goes away before the done screen: {looks}")
 
 
 def case_close_while_agent_runs(run):
@@ -289,6 +316,13 @@ def case_leaves_no_trace(run):
     expect_equal(os.listdir(run.home), [], "the home folder after an install")
     expect_equal(os.listdir(run.runtime), [], "the runtime folder after an install")
     expect(glob.glob(f"{trace}.*"), "the installer was traced")
+    fonts = os.path.dirname(run.package_path()) + "/Fonts/"
+    traced = ""
+    for path in glob.glob(f"{trace}.*"):
+        with open(path, errors="replace") as file:
+            traced += file.read()
+    expect(f'"{fonts}' in traced,
+           "the trace shows the installer reading its fonts: its file calls were seen")
     written = files_written(trace)
     expect(not written, "files opened for writing:\n" + "\n".join(written))
 

@@ -132,7 +132,29 @@ class Window:
         return found
 
     def names(self):
-        return [element.name for element in self.shown() if element.name]
+        """The names of the elements on show, in tree order. Lighter than
+        shown(): two questions an element instead of five, so a look at the
+        window is quick enough to catch a step that shows for half a second
+        on a busy machine."""
+        import pyatspi
+        found = []
+
+        def walk(accessible):
+            if accessible is None or not accessible.getState().contains(pyatspi.STATE_SHOWING):
+                return
+            if accessible.name:
+                found.append(accessible.name)
+            for child in accessible:
+                walk(child)
+
+        application = self._application()
+        if application is not None:
+            try:
+                for child in application:
+                    walk(child)
+            except Exception:  # the tree changed under the walk: read it again next time
+                return []
+        return found
 
     def wait_for(self, condition, what, timeout=10):
         """Polls the window until condition(shown elements) holds; returns its value."""

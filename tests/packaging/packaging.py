@@ -73,11 +73,24 @@ class Packaging(unittest.TestCase):
             self.assertNotIn(b"simulated-agent", file.read())
         trace = f"{self.scratch}/trace"
         home = f"{self.scratch}/home"
-        os.makedirs(home)
+        os.makedirs(home, mode=0o700)
         app = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=openat", "-o", trace, binary],
                                env=dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home),
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        time.sleep(3)
+
+        def opened():
+            with open(trace) as file:
+                return file.read()
+
+        # The window's content is up once the product wordmark is read, from
+        # the tree's own resources, fonts first.
+        resources = f"{tree}/share/InstallKorvane"
+        wordmark = f'"{resources}/Images/korvane-wordmark-white'
+        deadline = time.monotonic() + 30
+        while (app.poll() is None and time.monotonic() < deadline
+               and not (os.path.exists(trace) and wordmark in opened())):
+            time.sleep(0.2)
+        time.sleep(1)
         still_running = app.poll() is None
         if still_running:  # end the traced binary itself; strace then ends with it
             with open(f"/proc/{app.pid}/task/{app.pid}/children") as children:
@@ -85,10 +98,9 @@ class Packaging(unittest.TestCase):
                     os.kill(int(child), signal.SIGTERM)
         _, errors = app.communicate(timeout=10)
         self.assertTrue(still_running, f"the installed binary stopped: {errors.decode()}")
-        with open(trace) as file:
-            opened = file.read()
-        self.assertIn(f'"{tree}/share/InstallKorvane/Fonts/InterTight-Regular.ttf"', opened,
+        self.assertIn(f'"{resources}/Fonts/InterTight-Regular.ttf"', opened(),
                       "the installed binary reads its fonts from its own tree")
+        self.assertIn(wordmark, opened(), "the installed binary shows its window's content")
 
     def test_debian_package(self):
         subprocess.run(["cpack", "-G", "DEB", "--config", f"{BUILD}/CPackConfig.cmake",
