@@ -109,7 +109,9 @@ void DotGeometryNode::resize(std::size_t capacity) {
     else
         fillQuadIndices(std::span(geometry->indexDataAsUInt(), indices));
     // Every quad starts empty: all four corners on one point cover no pixel.
-    std::memset(geometry->vertexData(), 0, vertices * sizeof(DotVertex));
+    // (A canvas with no grid point has no vertex data at all.)
+    if (vertices > 0)
+        std::memset(geometry->vertexData(), 0, vertices * sizeof(DotVertex));
     setGeometry(geometry);
     setFlag(OwnsGeometry);
     m_capacity = capacity;
