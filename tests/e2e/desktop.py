@@ -110,15 +110,17 @@ class Window:
                 return application
         return None
 
-    def shown(self):
-        """Every element of the window that is on show, in tree order."""
+    def _showing(self, read):
+        """read(accessible) for each accessible of the window on show, in tree
+        order; empty when the tree changed under the walk (it is read again
+        next time)."""
         import pyatspi
         found = []
 
         def walk(accessible):
             if accessible is None or not accessible.getState().contains(pyatspi.STATE_SHOWING):
                 return
-            found.append(Element(accessible))
+            found.append(read(accessible))
             for child in accessible:
                 walk(child)
 
@@ -127,34 +129,20 @@ class Window:
             try:
                 for child in application:
                     walk(child)
-            except Exception:  # the tree changed under the walk: read it again next time
+            except Exception:
                 return []
         return found
+
+    def shown(self):
+        """Every element of the window that is on show, in tree order."""
+        return self._showing(Element)
 
     def names(self):
         """The names of the elements on show, in tree order. Lighter than
         shown(): two questions an element instead of five, so a look at the
         window is quick enough to catch a step that shows for half a second
         on a busy machine."""
-        import pyatspi
-        found = []
-
-        def walk(accessible):
-            if accessible is None or not accessible.getState().contains(pyatspi.STATE_SHOWING):
-                return
-            if accessible.name:
-                found.append(accessible.name)
-            for child in accessible:
-                walk(child)
-
-        application = self._application()
-        if application is not None:
-            try:
-                for child in application:
-                    walk(child)
-            except Exception:  # the tree changed under the walk: read it again next time
-                return []
-        return found
+        return [name for name in self._showing(lambda accessible: accessible.name) if name]
 
     def wait_for(self, condition, what, timeout=10):
         """Polls the window until condition(shown elements) holds; returns its value."""
