@@ -1,10 +1,19 @@
 #include "shell/installer_app.h"
+#include "surroundings.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
-int main(int argc, char* argv[]) {
-    InstallerApp app(argc, argv);
+int main(int, char* argv[]) {
+    // Before Qt or the installer's own settings change it: the agent is
+    // started with exactly the environment the installer was started with.
+    Environment startingEnvironment = environmentNow();
+    // The installer takes no command-line arguments, Qt's own options among
+    // them: Qt is given the program's name alone.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    InstallerApp app(qtArgc, qtArgv);
+    setDefaultSurroundings(programSurroundings(std::move(startingEnvironment)));
     return app.exec();
 }

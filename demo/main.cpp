@@ -18,14 +18,15 @@ Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 int main(int argc, char* argv[]) {
     const bool failing = std::any_of(
         argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--fail"; });
+    Environment startingEnvironment = environmentNow();
     InstallerApp app(argc, argv);
-    // The simulated agent inherits the environment, as the real one does.
+    // Told through its environment, the simulated agent fails.
     if (failing)
-        qputenv("KORVANE_DEMO_FAILS", "1");
+        startingEnvironment.append("KORVANE_DEMO_FAILS=1");
 
     const QDir demo(QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                     QStringLiteral("/../share/InstallKorvaneDemo")));
-    Surroundings surroundings = programSurroundings();
+    Surroundings surroundings = programSurroundings(std::move(startingEnvironment));
     surroundings.agentPath = demo.filePath(QStringLiteral("simulated-agent"));
     surroundings.applicationsFolder = demo.filePath(QStringLiteral("Applications"));
     surroundings.resourcesFolder = resourcesFolder();

@@ -32,10 +32,12 @@ void appendDoneLine(Model& model, const QString& line) {
 
 class InstallTask {
 public:
-    InstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath, QString agentPath)
+    InstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath, QString agentPath,
+                Environment agentEnvironment)
         : m_jobs(std::move(jobs))
         , m_packagePath(std::move(packagePath))
-        , m_agentPath(std::move(agentPath)) {}
+        , m_agentPath(std::move(agentPath))
+        , m_agentEnvironment(std::move(agentEnvironment)) {}
 
     // Each step that touches the model is one job; when a job is refused the
     // model is gone and the task stops where it is.
@@ -67,13 +69,14 @@ public:
             }))
             return;
 
-        const RunResult install = run(installArguments(m_packagePath), m_agentPath);
+        const RunResult install =
+            run(installArguments(m_packagePath), m_agentPath, m_agentEnvironment);
         if (!onMain([&](Model& model) {
                 model.setLine(QStringLiteral("Making sure it worked…"));
                 model.setProgress(verifyingProgress);
             }))
             return;
-        const RunResult list = run(m_listArguments, m_agentPath);
+        const RunResult list = run(m_listArguments, m_agentPath, m_agentEnvironment);
 
         const bool verified =
             install.status == 0 && list.output.contains(m_productName, Qt::CaseSensitive);
@@ -98,6 +101,7 @@ private:
     std::shared_ptr<MainThreadJobs> m_jobs;
     QString m_packagePath;
     QString m_agentPath;
+    Environment m_agentEnvironment;
     // Own copies: the task may outlive main(), and with it the global constants.
     QString m_productName = productName;
     QStringList m_listArguments = listArguments;
@@ -105,9 +109,10 @@ private:
 
 } // namespace
 
-void launchInstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath,
-                       QString agentPath) {
-    std::thread(InstallTask(std::move(jobs), std::move(packagePath), std::move(agentPath)))
+void launchInstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath, QString agentPath,
+                       Environment agentEnvironment) {
+    std::thread(InstallTask(std::move(jobs), std::move(packagePath), std::move(agentPath),
+                            std::move(agentEnvironment)))
         .detach();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "environment.h"
+
 #include <QString>
 
 #include <memory>
@@ -9,10 +11,10 @@ class MainThreadJobs;
 // Starts the background half of an install: the waits between steps, the test
 // for the agent, both runs of the agent and the building of the failure
 // message. It reaches the model only through `jobs`, waiting for each, and
-// ends with the model's finish(). Throws std::system_error when no thread can
-// be started.
-void launchInstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath,
-                       QString agentPath);
+// ends with the model's finish(). The agent runs with `agentEnvironment`.
+// Throws std::system_error when no thread can be started.
+void launchInstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath, QString agentPath,
+                       Environment agentEnvironment);
 
 // What the user is told when the install did not take: a fixed sentence and
 // the last two non-empty lines of the agent's install output, joined by a

@@ -112,7 +112,8 @@ void Model::start() {
 
     m_installing = true;
     try {
-        launchInstallTask(m_jobs, *package, m_surroundings.agentPath);
+        launchInstallTask(m_jobs, *package, m_surroundings.agentPath,
+                          m_surroundings.agentEnvironment);
     } catch (const std::system_error&) {
         finish(Phase::failed(installFailureMessage({})));
     }

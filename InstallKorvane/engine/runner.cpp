@@ -16,8 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 // Owns one file descriptor.
@@ -135,13 +133,21 @@ std::int32_t waitForExit(pid_t pid) {
 // (ignored signals stay ignored across exec), so those writes fail with EPIPE
 // instead of killing it halfway through an install. The installer itself is
 // better off with EPIPE too.
-void ignoreBrokenPipes() {
+// A launcher may have started the installer with SIGCHLD ignored, which
+// survives exec as well: the agent would leave no status to wait for, and
+// waitpid() would fail. It goes back to its default; a handler someone
+// installed is left alone.
+void prepareSignals() {
     static std::once_flag once;
     std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+    struct sigaction child = {};
+    if (::sigaction(SIGCHLD, nullptr, &child) == 0 && child.sa_handler == SIG_IGN)
+        std::signal(SIGCHLD, SIG_DFL);
 }
 
-RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath) {
-    ignoreBrokenPipes();
+RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath,
+                          const Environment& environment) {
+    prepareSignals();
     Fd readEnd, writeEnd;
     if (const int error = makePipe(readEnd, writeEnd))
         return launchFailure(error);
@@ -174,10 +180,15 @@ RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath
     for (QByteArray& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    // posix_spawn() only reads the entries.
+    std::vector<char*> envp;
+    for (const QByteArray& entry : environment)
+        envp.push_back(const_cast<char*>(entry.constData()));
+    envp.push_back(nullptr);
 
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes,
-                                    argv.data(), environ);
+                                    argv.data(), envp.data());
     // End of file comes only once no process holds the write end: ours must go first.
     writeEnd.reset();
     if (error != 0)
@@ -201,9 +212,10 @@ QString decodeStrictUtf8(QByteArrayView bytes) {
     return text;
 }
 
-RunResult run(const QStringList& arguments, const QString& agentPath) {
+RunResult run(const QStringList& arguments, const QString& agentPath,
+              const Environment& environment) {
     try {
-        return spawnAndCollect(arguments, agentPath);
+        return spawnAndCollect(arguments, agentPath, environment);
     } catch (...) { // only running out of memory can get here
         return launchFailure(ENOMEM);
     }

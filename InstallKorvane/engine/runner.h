@@ -1,5 +1,7 @@
 #pragma once
 
+#include "environment.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,13 +13,15 @@ struct RunResult {
     friend bool operator==(const RunResult&, const RunResult&) = default;
 };
 
-// Runs the agent at `agentPath` with `arguments` passed verbatim (no shell),
-// blocking until it and every process still holding its output have closed
-// that output, then until it has exited. Standard input, environment and
-// working directory are the installer's. When it cannot be started, the
-// status is -1 and the output the system's description of the error.
-// Never throws. The only place the installer starts another program.
-RunResult run(const QStringList& arguments, const QString& agentPath);
+// Runs the agent at `agentPath` with `arguments` passed verbatim (no shell)
+// and exactly `environment`, blocking until it and every process still
+// holding its output have closed that output, then until it has exited.
+// Standard input and working directory are the installer's; no signal is
+// blocked. When it cannot be started, the status is -1 and the output the
+// system's description of the error. Never throws. The only place the
+// installer starts another program.
+RunResult run(const QStringList& arguments, const QString& agentPath,
+              const Environment& environment);
 
 // `bytes` as text when they are valid UTF-8 (no overlong forms, no encoded
 // surrogates, nothing above U+10FFFF, no cut-off sequence); otherwise empty.

@@ -1,13 +1,14 @@
 #include "surroundings.h"
 
-#include "../shell/resources.h"
 #include "agent.h"
+#include "resources.h"
 
 #include <QDesktopServices>
 
-Surroundings programSurroundings() {
+Surroundings programSurroundings(Environment startingEnvironment) {
     return {upiaPath, QStringLiteral("/Applications"), resourcesFolder(),
-            [](const QUrl& url) { QDesktopServices::openUrl(url); }};
+            [](const QUrl& url) { QDesktopServices::openUrl(url); },
+            std::move(startingEnvironment)};
 }
 
 namespace {
@@ -18,7 +19,7 @@ std::optional<Surroundings>& replacedDefault() {
 } // namespace
 
 Surroundings defaultSurroundings() {
-    return replacedDefault() ? *replacedDefault() : programSurroundings();
+    return replacedDefault() ? *replacedDefault() : programSurroundings(environmentNow());
 }
 
 void setDefaultSurroundings(Surroundings surroundings) {

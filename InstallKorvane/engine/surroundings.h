@@ -1,5 +1,7 @@
 #pragma once
 
+#include "environment.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -12,13 +14,17 @@ struct Surroundings {
     QString applicationsFolder;              // where Premiere Pro folders are listed
     QString resourcesFolder;                 // the folder holding the plugin package
     std::function<void(const QUrl&)> opener; // opens a file with its registered application
+    // What the agent is started with; the program's is the environment the
+    // installer itself was started with.
+    Environment agentEnvironment = environmentNow();
 };
 
 // The program's own: upiaPath, "/Applications", the running build's resources
-// folder and the desktop's URL opener.
-Surroundings programSurroundings();
+// folder, the desktop's URL opener and `startingEnvironment` for the agent.
+Surroundings programSurroundings(Environment startingEnvironment);
 
-// What a Model created without arguments uses (programSurroundings() unless a
-// test or demo build replaced it before the first model was created).
+// What a Model created without arguments uses: what main() or a test or demo
+// build set before the first model was created, else the program's own with
+// the environment as it is now.
 Surroundings defaultSurroundings();
 void setDefaultSurroundings(Surroundings surroundings);

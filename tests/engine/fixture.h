@@ -29,8 +29,8 @@ inline QString makeUnstartableAgent(const QString& kind, const QString& folder) 
 
 // A model's surroundings in a temporary folder: an applications folder with
 // the given Premiere Pro folders, a resources folder with or without the
-// plugin package, an agent of the test's choosing, and an opener that only
-// records what it was asked to open.
+// plugin package, an agent of the test's choosing started with this test's
+// own environment, and an opener that only records what it was asked to open.
 class Fixture {
 public:
     explicit Fixture(const QStringList& premiereFolders = {}, bool withPackage = true) {
@@ -58,7 +58,8 @@ public:
     }
 
     Surroundings surroundings(const QString& agentPath = QStringLiteral(FAKE_AGENTS "/succeeds")) {
-        return {agentPath, applications(), resources(), [this](const QUrl& url) { opened << url; }};
+        return {agentPath, applications(), resources(), [this](const QUrl& url) { opened << url; },
+                environmentNow()};
     }
 
     QList<QUrl> opened;

@@ -26,6 +26,10 @@ QString systemText(int error) {
 
 void onSignal(int) {}
 
+RunResult runProbe(const QStringList& arguments) {
+    return run(arguments, probe, environmentNow());
+}
+
 } // namespace
 
 class RunnerTest : public QObject {
@@ -43,6 +47,7 @@ private slots:
     void readsLargeOutputWhole();
     void agentOutlivesItsReader();
     void survivesInterruptingSignals();
+    void waitsWithChildSignalIgnored();
 };
 
 void RunnerTest::statusAndOutput_data() {
@@ -68,7 +73,7 @@ void RunnerTest::statusAndOutput() {
     QFETCH(int, status);
     QFETCH(QString, output);
 
-    const RunResult result = run(arguments, probe);
+    const RunResult result = runProbe(arguments);
     QCOMPARE(result.status, status);
     QCOMPARE(result.output, output);
 }
@@ -99,7 +104,7 @@ void RunnerTest::decodesOnlyStrictUtf8() {
     QFETCH(QString, bytes);
     QFETCH(QString, output);
 
-    const RunResult result = run({u"print"_s, bytes}, probe);
+    const RunResult result = runProbe({u"print"_s, bytes});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.output, output);
     QCOMPARE(result.output.contains(QChar::ReplacementCharacter), false);
@@ -121,14 +126,14 @@ void RunnerTest::launchFailures() {
 
     QTemporaryDir dir;
     const QString path = makeUnstartableAgent(kind, dir.path());
-    const RunResult result = run({u"--install"_s, u"x"_s}, path);
+    const RunResult result = run({u"--install"_s, u"x"_s}, path, environmentNow());
     QCOMPARE(result.status, -1);
     QCOMPARE(result.output, systemText(error));
 }
 
 void RunnerTest::waitsForChildrenHoldingTheOutput() {
     // The agent exits at once; its child writes a second later.
-    const RunResult result = run({u"child"_s}, probe);
+    const RunResult result = runProbe({u"child"_s});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.output, u"early\nlate\n"_s);
 }
@@ -137,14 +142,14 @@ void RunnerTest::passesNoOtherDescriptor() {
     // A descriptor opened without close-on-exec, as a careless library might.
     const int stray = ::fcntl(::open("/dev/null", O_RDONLY), F_DUPFD, 50);
     QVERIFY(stray >= 50);
-    const RunResult result = run({u"fd"_s, QString::number(stray)}, probe);
+    const RunResult result = runProbe({u"fd"_s, QString::number(stray)});
     ::close(stray);
     QCOMPARE(result.output, u"closed\n"_s);
 }
 
 void RunnerTest::readsLargeOutputWhole() {
     constexpr qsizetype size = 30 * 1000 * 1000;
-    const RunResult result = run({u"big"_s, QString::number(size)}, probe);
+    const RunResult result = runProbe({u"big"_s, QString::number(size)});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.output.size(), size);
     QCOMPARE(result.output.count(u'a'), size);
@@ -153,7 +158,7 @@ void RunnerTest::readsLargeOutputWhole() {
 void RunnerTest::agentOutlivesItsReader() {
     // An agent still writing after the installer has gone must not be killed
     // by SIGPIPE: it starts with that signal ignored.
-    const RunResult result = run({u"ignored"_s}, probe);
+    const RunResult result = runProbe({u"ignored"_s});
     const QString mask = result.output.section(u'\t', 1).trimmed();
     bool parsed = false;
     const qulonglong ignored = mask.toULongLong(&parsed, 16);
@@ -171,7 +176,7 @@ void RunnerTest::survivesInterruptingSignals() {
     std::atomic<bool> finished = false;
     RunResult result;
     std::thread runner([&] {
-        result = run({u"slow"_s, u"1"_s}, probe);
+        result = runProbe({u"slow"_s, u"1"_s});
         finished = true;
     });
     const pthread_t target = runner.native_handle();
@@ -184,6 +189,15 @@ void RunnerTest::survivesInterruptingSignals() {
 
     QCOMPARE(result.status, 0);
     QCOMPARE(result.output, u"woke\n"_s);
+}
+
+void RunnerTest::waitsWithChildSignalIgnored() {
+    // As a launcher may start the installer: ignored, SIGCHLD would leave no
+    // status to wait for.
+    std::signal(SIGCHLD, SIG_IGN);
+    const RunResult result = runProbe({u"exit"_s, u"42"_s});
+    std::signal(SIGCHLD, SIG_DFL);
+    QCOMPARE(result.status, 42);
 }
 
 QTEST_GUILESS_MAIN(RunnerTest)

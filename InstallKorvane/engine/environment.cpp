@@ -1,0 +1,10 @@
+#include "environment.h"
+
+extern char** environ;
+
+Environment environmentNow() {
+    Environment entries;
+    for (char** entry = environ; *entry; ++entry)
+        entries.append(QByteArray(*entry));
+    return entries;
+}
