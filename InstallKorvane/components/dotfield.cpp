@@ -77,8 +77,13 @@ DotFrame DotField::frameAt(double now) const {
     return frame;
 }
 
+void DotField::setClock(std::function<double()> clock) {
+    m_clock = std::move(clock);
+    update();
+}
+
 QSGNode* DotField::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    m_pattern.compute(frameAt(secondsSince2001()));
+    m_pattern.compute(frameAt(m_clock()));
     const auto& dots = m_pattern.dots();
 
     QSGNode* node = old;

@@ -6,6 +6,13 @@
 #include <QDateTime>
 #include <QQuickItem>
 
+#include <functional>
+
+// The wall clock, in seconds since 2001-01-01 00:00:00 UTC.
+double secondsSince2001();
+// `date` in seconds since 2001-01-01 00:00:00 UTC.
+double secondsSince2001(const QDateTime& date);
+
 // The animated field of dots behind every screen: a grid of dots in bone,
 // largest at the top-right, breathing in a wave that travels across the grid,
 // with a ring of brighter dots spreading from near the bottom-left for a few
@@ -25,6 +32,10 @@ public:
     // The frame the field shows at `now`, seconds since 2001-01-01 00:00:00 UTC.
     DotFrame frameAt(double now) const;
 
+    // Where the field reads the time of each frame: the wall clock, unless a
+    // test holds the picture still.
+    void setClock(std::function<double()> clock);
+
 signals:
     void speedChanged();
     void rippleAtChanged();
@@ -41,9 +52,5 @@ private:
     double m_speed = 1.0;
     QDateTime m_rippleAt;
     DotPattern m_pattern;
+    std::function<double()> m_clock = [] { return secondsSince2001(); };
 };
-
-// The wall clock, in seconds since 2001-01-01 00:00:00 UTC.
-double secondsSince2001();
-// `date` in seconds since 2001-01-01 00:00:00 UTC.
-double secondsSince2001(const QDateTime& date);
