@@ -6,6 +6,7 @@ KORVANE_BUILD_DIR."""
 import configparser
 import os
 import plistlib
+import re
 import shutil
 import signal
 import subprocess
@@ -16,6 +17,8 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 
 BUILD = os.environ["KORVANE_BUILD_DIR"]
+# Installed trees link to Debian's copy of the display font (fonts-dotgothic16).
+DEBIAN_DISPLAY_FONT = "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf"
 
 # What the installer's resources folder holds, in the bundle and in share/.
 RESOURCES = {
@@ -58,6 +61,8 @@ class Packaging(unittest.TestCase):
         tree = f"{self.scratch}/moved"
         os.rename(f"{self.scratch}/prefix", tree)
         self.assertEqual(files_under(f"{tree}/share/InstallKorvane"), RESOURCES)
+        self.assertEqual(os.readlink(f"{tree}/share/InstallKorvane/Fonts/DotGothic16-Regular.ttf"),
+                         DEBIAN_DISPLAY_FONT)
         self.assertFalse([path for path in files_under(tree) if "Demo" in path or "simulated" in path])
         entry = configparser.ConfigParser(interpolation=None)
         entry.optionxform = str
@@ -98,32 +103,65 @@ class Packaging(unittest.TestCase):
                     os.kill(int(child), signal.SIGTERM)
         _, errors = app.communicate(timeout=10)
         self.assertTrue(still_running, f"the installed binary stopped: {errors.decode()}")
-        self.assertIn(f'"{resources}/Fonts/InterTight-Regular.ttf"', opened(),
-                      "the installed binary reads its fonts from its own tree")
+        for face in ("InterTight-Regular", "DotGothic16-Regular"):
+            self.assertIn(f'"{resources}/Fonts/{face}.ttf"', opened(),
+                          "the installed binary reads its fonts from its own tree")
         self.assertIn(wordmark, opened(), "the installed binary shows its window's content")
 
     def test_debian_package(self):
-        subprocess.run(["cpack", "-G", "DEB", "--config", f"{BUILD}/CPackConfig.cmake",
-                        "-B", self.scratch], check=True, stdout=subprocess.DEVNULL)
-        (deb,) = [name for name in os.listdir(self.scratch) if name.endswith(".deb")]
-        deb = f"{self.scratch}/{deb}"
+        # The command as the README gives it, run from another folder: the
+        # package and CPack's staging folder land in the build folder, and
+        # nothing in the folder it was run from.
+        subprocess.run(["cpack", "-G", "DEB", "--config", f"{BUILD}/CPackConfig.cmake"],
+                       cwd=self.scratch, check=True, stdout=subprocess.DEVNULL)
+        self.assertEqual(os.listdir(self.scratch), [])
+        deb = f"{BUILD}/installkorvane_{self.version()}_amd64.deb"
 
         def field(name):
             return subprocess.run(["dpkg-deb", "-f", deb, name], check=True, capture_output=True,
                                   text=True).stdout.strip()
 
         self.assertEqual(field("Package"), "installkorvane")
-        for dependency in ("libqt6quick6", "qml6-module-qtquick", "qml6-module-qtquick-shapes"):
-            self.assertIn(dependency, field("Depends"))
-        listing = subprocess.run(["dpkg-deb", "-c", deb], check=True, capture_output=True,
-                                 text=True).stdout
-        paths = {line.split()[-1] for line in listing.splitlines()}
-        for path in ("./usr/bin/InstallKorvane", "./usr/share/InstallKorvane/Korvane.ccx",
-                     "./usr/share/InstallKorvane/Fonts/DotGothic16-Regular.ttf",
-                     "./usr/share/applications/InstallKorvane.desktop",
-                     "./usr/share/icons/hicolor/scalable/apps/InstallKorvane.svg"):
-            self.assertIn(path, paths)
+        self.assertRegex(field("Maintainer"), r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
+        depends = field("Depends")
+        for dependency in ("libqt6quick6", "qml6-module-qtquick", "qml6-module-qtquick-shapes",
+                           "fonts-dotgothic16"):
+            self.assertIn(dependency, depends)
+        self.assertIn("xdg-utils", field("Recommends"))
 
+        lintian = subprocess.run(["lintian", "--tag-display-limit", "0", deb],
+                                 capture_output=True, text=True)
+        errors = [line for line in lintian.stdout.splitlines() if line.startswith("E:")]
+        self.assertEqual(errors, [], lintian.stdout)
+
+        tree = f"{self.scratch}/unpacked"
+        subprocess.run(["dpkg-deb", "-x", deb, tree], check=True)
+        self.assertEqual(subprocess.run(["file", "-b", f"{tree}/usr/bin/InstallKorvane"],
+                                        check=True, capture_output=True,
+                                        text=True).stdout.strip().rsplit(", ", 1)[-1], "stripped")
+        for path in ("usr/share/InstallKorvane/Korvane.ccx",
+                     "usr/share/InstallKorvane/Fonts/InterTight-Regular.ttf",
+                     "usr/share/applications/InstallKorvane.desktop",
+                     "usr/share/icons/hicolor/scalable/apps/InstallKorvane.svg",
+                     "usr/share/man/man1/InstallKorvane.1.gz",
+                     "usr/share/doc/installkorvane/copyright"):
+            self.assertTrue(os.path.isfile(f"{tree}/{path}"), path)
+        # Debian's own copy of the display font, by a link relative within /usr.
+        font = "usr/share/InstallKorvane/Fonts/DotGothic16-Regular.ttf"
+        target = os.readlink(f"{tree}/{font}")
+        self.assertFalse(os.path.isabs(target))
+        self.assertEqual(os.path.normpath(os.path.join("/", os.path.dirname(font), target)),
+                         DEBIAN_DISPLAY_FONT)
+        # The changelog's newest entry is this version.
+        changelog = subprocess.run(
+            ["dpkg-parsechangelog", "-l", f"{tree}/usr/share/doc/installkorvane/changelog.gz",
+             "-S", "Version"], check=True, capture_output=True, text=True).stdout.strip()
+        self.assertEqual(changelog, field("Version"))
+
+    def version(self):
+        with open(f"{BUILD}/CPackConfig.cmake") as config:
+            (version,) = re.findall(r'set\(CPACK_PACKAGE_VERSION "([^"]+)"\)', config.read())
+        return version
 
 if __name__ == "__main__":
     unittest.main()
