@@ -17,7 +17,7 @@ packages=(
   libgl1-mesa-dri xvfb xauth openbox xdotool imagemagick x11-utils
   dbus dbus-x11 at-spi2-core python3-pyatspi strace
   # packaging and the resources' sources
-  dpkg-dev file fonts-dotgothic16 librsvg2-bin zip unzip
+  dpkg-dev file lintian fonts-dotgothic16 librsvg2-bin zip unzip
 )
 
 missing=()
@@ -28,6 +28,32 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# apt-get, waiting up to five minutes for another apt or dpkg to let go of its
+# locks, as unattended upgrades hold them in a fresh machine's first minutes.
+# DPkg::Lock::Timeout makes apt-get wait for dpkg's own lock only; a run
+# refused another lock (the package lists' lock, which apt-get update takes,
+# or the downloads' lock) is tried again until the five minutes are up.
+locks_free_by=$((SECONDS + 300))
+told_waiting=""
+apt_get() {
+  local errors status
+  while :; do
+    status=0
+    errors=$($sudo env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get \
+      -o DPkg::Lock::Timeout=$((locks_free_by > SECONDS ? locks_free_by - SECONDS : 0)) "$@" \
+      2>&1 >/dev/null) || status=$?
+    if [ "$status" -ne 0 ] && [ "$SECONDS" -lt "$locks_free_by" ] &&
+      grep -q '^E: Could not get lock' <<<"$errors"; then
+      [ -n "$told_waiting" ] || echo "tools/setup.sh: waiting for apt's lock, held by another process" >&2
+      told_waiting=1
+      sleep 2
+      continue
+    fi
+    [ -z "$errors" ] || grep -v '^Waiting for cache lock' <<<"$errors" >&2 || true
+    return "$status"
+  done
+}
+
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
