@@ -34,8 +34,7 @@ Item {
         Behavior on scale {
             NumberAnimation {
                 duration: 100
-                easing.type: Easing.BezierSpline
-                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                easing: Theme.easeOut
             }
         }
 
@@ -52,8 +51,7 @@ Item {
             Behavior on y {
                 NumberAnimation {
                     duration: 120
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    easing: Theme.easeOut
                 }
             }
 
@@ -68,8 +66,7 @@ Item {
                 Behavior on color {
                     ColorAnimation {
                         duration: 120
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                        easing: Theme.easeOut
                     }
                 }
             }

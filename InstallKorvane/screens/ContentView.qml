@@ -90,8 +90,7 @@ Item {
 
                     NumberAnimation {
                         duration: 400
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                        easing: Theme.easeOut
                     }
                 }
             }
@@ -113,8 +112,7 @@ Item {
                 Behavior on y {
                     NumberAnimation {
                         duration: 550
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                        easing: Theme.easeOut
                     }
                 }
             }
@@ -122,8 +120,7 @@ Item {
             Behavior on opacity {
                 NumberAnimation {
                     duration: 550
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    easing: Theme.easeOut
                 }
             }
         }
@@ -146,8 +143,7 @@ Item {
             Behavior on opacity {
                 NumberAnimation {
                     duration: 550
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    easing: Theme.easeOut
                 }
             }
         }

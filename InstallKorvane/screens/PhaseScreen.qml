@@ -38,16 +38,14 @@ Column {
             property: "y"
             to: 0
             duration: 400
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            easing: Theme.easeOut
         }
         NumberAnimation {
             target: screen
             property: "opacity"
             to: 1
             duration: 400
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            easing: Theme.easeOut
         }
     }
     SequentialAnimation {
@@ -58,8 +56,7 @@ Column {
             property: "opacity"
             to: 0
             duration: 400
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            easing: Theme.easeOut
         }
         ScriptAction {
             script: screen.destroy()

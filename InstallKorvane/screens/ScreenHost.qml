@@ -35,7 +35,7 @@ Item {
             "m": host.m,
             "kind": phase.kind,
             "message": phase.message
-        });
+        }) as PhaseScreen;
         host.current = incoming;
         host.exchanged(incoming, outgoing);
         if (outgoing)
@@ -51,13 +51,9 @@ Item {
     Connections {
         target: host.m
         function onPhaseChanged() {
-            exchangeSoon.restart();
+            // The linter of Qt 6.4 takes Qt's callLater for a property.
+            Qt.callLater(host.showPhase); // qmllint disable type
         }
-    }
-    Timer {
-        id: exchangeSoon
-        interval: 0
-        onTriggered: host.showPhase()
     }
     Component.onCompleted: showPhase()
 

@@ -97,24 +97,21 @@ PhaseScreen {
             from: 0
             to: 1
             duration: 300
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            easing: Theme.easeOut
         }
         NumberAnimation {
             property: "x"
             from: -8
             to: 0
             duration: 300
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            easing: Theme.easeOut
         }
     }
     move: Transition {
         NumberAnimation {
             property: "y"
             duration: 300
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            easing: Theme.easeOut
         }
     }
 
@@ -165,16 +162,14 @@ PhaseScreen {
                     property: "opacity"
                     to: 0
                     duration: 300
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    easing: Theme.easeOut
                 }
                 NumberAnimation {
                     target: slide
                     property: "x"
                     to: -8
                     duration: 300
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    easing: Theme.easeOut
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPointF>
 
 namespace theme {
 namespace {
@@ -20,6 +21,12 @@ QFont face(const QString& family, const QString& style, qreal size) {
     return font;
 }
 } // namespace
+
+QEasingCurve easeOut() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
 
 QFont displayFont(qreal size) {
     return face(QStringLiteral("DotGothic16"), QStringLiteral("Regular"), size);

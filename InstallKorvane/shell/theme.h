@@ -3,6 +3,7 @@
 #include "resources.h"
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,10 @@ inline const QColor bone = QColor::fromRgbF(0.953f, 0.937f, 0.91f);
 inline const QColor graphite = QColor::fromRgbF(0.541f, 0.541f, 0.541f);
 inline const QColor paper = QColor(Qt::white);
 inline const QString productWordmark = QStringLiteral("korvane-wordmark-white");
+
+// The standard ease-out timing curve, the cubic Bézier (0, 0, 0.58, 1): every
+// view's own animation runs on it.
+QEasingCurve easeOut();
 
 // DotGothic16-Regular at `size` logical pixels.
 QFont displayFont(qreal size);
@@ -42,6 +47,7 @@ class Theme final : public QObject {
     Q_PROPERTY(QColor graphite MEMBER m_graphite CONSTANT)
     Q_PROPERTY(QColor paper MEMBER m_paper CONSTANT)
     Q_PROPERTY(QString productWordmark MEMBER m_productWordmark CONSTANT)
+    Q_PROPERTY(QEasingCurve easeOut MEMBER m_easeOut CONSTANT)
 
 public:
     using QObject::QObject;
@@ -56,4 +62,5 @@ private:
     QColor m_graphite = theme::graphite;
     QColor m_paper = theme::paper;
     QString m_productWordmark = theme::productWordmark;
+    QEasingCurve m_easeOut = theme::easeOut();
 };

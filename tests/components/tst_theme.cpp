@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // A face's PostScript name: name ID 6 of its OpenType "name" table.
@@ -195,6 +196,24 @@ private slots:
     }
 
     void boldDefaultsToFalse() { QCOMPARE(theme::bodyFont(14), theme::bodyFont(14, false)); }
+
+    // Points of the cubic Bézier (0, 0, 0.58, 1) at its parameter 0.25, 0.5
+    // and 0.75; Qt's OutQuad, a different curve, is at 0.75 where this one is at 0.5.
+    void easeOutIsTheStandardCurve_data() {
+        QTest::addColumn<qreal>("progress");
+        QTest::addColumn<qreal>("value");
+        QTest::newRow("start") << 0.0 << 0.0;
+        QTest::newRow("quarter") << 0.0971875 << 0.15625;
+        QTest::newRow("half") << 0.3425 << 0.5;
+        QTest::newRow("three quarters") << 0.6665625 << 0.84375;
+        QTest::newRow("end") << 1.0 << 1.0;
+    }
+    void easeOutIsTheStandardCurve() {
+        QFETCH(qreal, progress);
+        QFETCH(qreal, value);
+        QVERIFY2(std::abs(theme::easeOut().valueForProgress(progress) - value) < 1e-3,
+                 qPrintable(QString::number(theme::easeOut().valueForProgress(progress))));
+    }
 };
 
 QTEST_MAIN(ThemeTest)
