@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -28,6 +27,31 @@ void raiseProgressTo(Model& model, double floor) {
 
 void appendDoneLine(Model& model, const QString& line) {
     model.setDoneLines(model.doneLines() << line);
+}
+
+// The failure message keeps at most this many characters (code points) of
+// each of the output's last two pieces.
+constexpr int pieceLengthKept = 2000;
+
+// Only a line feed that does not follow a carriage return ends a piece.
+bool endsPiece(const QString& output, qsizetype i) {
+    return output[i] == u'\n' && (i == 0 || output[i - 1] != u'\r');
+}
+
+// The piece's last pieceLengthKept characters, after "…" when that cuts it;
+// a surrogate pair counts as one character and is never split.
+QString lastCharacters(QStringView piece) {
+    qsizetype begin = piece.size();
+    for (int kept = 0; kept < pieceLengthKept && begin > 0; ++kept) {
+        --begin;
+        if (begin > 0 && piece[begin].isLowSurrogate() && piece[begin - 1].isHighSurrogate())
+            --begin;
+    }
+    if (begin == 0)
+        return piece.toString();
+    QString cut(u'…');
+    cut += piece.sliced(begin);
+    return cut;
 }
 
 class InstallTask {
@@ -117,19 +141,18 @@ void launchInstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath
 }
 
 QString installFailureMessage(const QString& installOutput) {
-    // Only a line feed that does not follow a carriage return ends a line.
-    QStringList lines;
-    qsizetype begin = 0;
-    const qsizetype size = installOutput.size();
-    for (qsizetype i = 0; i <= size; ++i) {
-        const bool end =
-            i == size || (installOutput[i] == u'\n' && (i == 0 || installOutput[i - 1] != u'\r'));
-        if (!end)
+    // Found from the end, so that no other piece of a long output is copied,
+    // each cut to its last characters, so that the message stays cheap to lay
+    // out whatever the agent printed.
+    QStringList lastPieces;
+    qsizetype end = installOutput.size();
+    for (qsizetype i = end - 1; i >= -1 && lastPieces.size() < 2; --i) {
+        if (i >= 0 && !endsPiece(installOutput, i))
             continue;
-        if (i > begin)
-            lines.append(installOutput.sliced(begin, i - begin));
-        begin = i + 1;
+        if (end > i + 1)
+            lastPieces.prepend(
+                lastCharacters(QStringView(installOutput).sliced(i + 1, end - i - 1)));
+        end = i;
     }
-    return QStringLiteral("The install did not finish. ") +
-           lines.mid(std::max<qsizetype>(0, lines.size() - 2)).join(u' ');
+    return QStringLiteral("The install did not finish. ") + lastPieces.join(u' ');
 }

@@ -18,5 +18,6 @@ void launchInstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath
 
 // What the user is told when the install did not take: a fixed sentence and
 // the last two non-empty lines of the agent's install output, joined by a
-// space. A carriage return and line feed pair does not end a line.
+// space, each cut to its last 2,000 characters after "…" where it is longer.
+// A carriage return and line feed pair does not end a line.
 QString installFailureMessage(const QString& installOutput);

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -98,23 +97,52 @@ public:
     posix_spawnattr_t attributes;
 };
 
-// Reads `fd` to end of file into one buffer that grows geometrically, so each
-// byte is moved a bounded number of times however long the output is.
-std::string readToEnd(int fd) {
-    constexpr std::size_t chunk = 64 * 1024;
-    std::string bytes;
-    std::size_t used = 0;
-    for (;;) {
-        if (bytes.size() - used < chunk)
-            bytes.resize(std::max(bytes.size() * 2, used + chunk));
-        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (got > 0)
-            used += std::size_t(got);
-        else if (got == 0 || errno != EINTR)
-            break;
+// How much of `bytes` is left once a UTF-8 sequence cut off at its end, which
+// the next read completes, is held back.
+qsizetype wholeSequencesLength(QByteArrayView bytes) {
+    const qsizetype size = bytes.size();
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, size); ++back) {
+        const auto byte = uchar(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80) // a continuation byte
+            continue;
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
     }
-    bytes.resize(used);
-    return bytes;
+    return size;
+}
+
+// Reads `fd` to end of file and decodes it as strict UTF-8 (empty when it is
+// not), read by read: only the text is held, never all the bytes beside it.
+QString readTextToEnd(int fd) {
+    constexpr qsizetype chunk = 64 * 1024;
+    constexpr qsizetype longestCutSequence = 3;
+    std::vector<char> buffer(chunk + longestCutSequence);
+    qsizetype held = 0; // bytes of a cut sequence, at the buffer's start
+    QString text;
+    bool valid = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data() + held, chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        if (!valid) // read on to the end all the same
+            continue;
+        const QByteArrayView bytes(buffer.data(), held + got);
+        const QByteArrayView whole = bytes.first(wholeSequencesLength(bytes));
+        const QString decoded = decodeStrictUtf8(whole);
+        if (decoded.isEmpty() && !whole.isEmpty()) {
+            valid = false;
+            text = QString();
+            continue;
+        }
+        text += decoded;
+        held = bytes.size() - whole.size();
+        std::memmove(buffer.data(), bytes.data() + whole.size(), std::size_t(held));
+    }
+    if (!valid || held > 0)
+        return {};
+    return text;
 }
 
 std::int32_t waitForExit(pid_t pid) {
@@ -194,10 +222,10 @@ RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath
     if (error != 0)
         return launchFailure(error);
 
-    const std::string bytes = readToEnd(readEnd.get());
+    QString text = readTextToEnd(readEnd.get());
     readEnd.reset();
     const std::int32_t status = waitForExit(pid);
-    return {status, decodeStrictUtf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())))};
+    return {status, std::move(text)};
 }
 
 } // namespace

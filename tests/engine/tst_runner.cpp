@@ -1,17 +1,21 @@
 #include "fixture.h"
 #include "runner.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +23,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString probe = QStringLiteral(FAKE_AGENTS "/probe");
+const QString probeAgent = QStringLiteral(PROBE_AGENT);
 
 QString systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -28,6 +33,21 @@ void onSignal(int) {}
 
 RunResult runProbe(const QStringList& arguments) {
     return run(arguments, probe, environmentNow());
+}
+
+// The numbers the probe agent reported on the line of `fact`; nothing when it
+// reported no such line.
+std::optional<QList<int>> reportedNumbers(const RunResult& result, const QString& fact) {
+    for (const QString& line : result.output.split(u'\n')) {
+        QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        if (words.value(0) != fact)
+            continue;
+        QList<int> numbers;
+        for (const QString& word : words.mid(1))
+            numbers << word.toInt();
+        return numbers;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -45,9 +65,12 @@ private slots:
     void waitsForChildrenHoldingTheOutput();
     void passesNoOtherDescriptor();
     void readsLargeOutputWhole();
+    void decodesLargeOutputAcrossReads_data();
+    void decodesLargeOutputAcrossReads();
     void agentOutlivesItsReader();
     void survivesInterruptingSignals();
     void waitsWithChildSignalIgnored();
+    void startsWithTheInstallersSurroundings();
 };
 
 void RunnerTest::statusAndOutput_data() {
@@ -142,9 +165,9 @@ void RunnerTest::passesNoOtherDescriptor() {
     // A descriptor opened without close-on-exec, as a careless library might.
     const int stray = ::fcntl(::open("/dev/null", O_RDONLY), F_DUPFD, 50);
     QVERIFY(stray >= 50);
-    const RunResult result = runProbe({u"fd"_s, QString::number(stray)});
+    const RunResult result = run({}, probeAgent, environmentNow());
     ::close(stray);
-    QCOMPARE(result.output, u"closed\n"_s);
+    QCOMPARE(reportedNumbers(result, u"open"_s), QList<int>());
 }
 
 void RunnerTest::readsLargeOutputWhole() {
@@ -155,15 +178,36 @@ void RunnerTest::readsLargeOutputWhole() {
     QCOMPARE(result.output.count(u'a'), size);
 }
 
+void RunnerTest::decodesLargeOutputAcrossReads_data() {
+    // Far more than one read's worth of lines, so that characters are cut
+    // between reads, then a few more bytes written by printf.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("three-byte characters") << u"…"_s << QString() << u"…\n"_s.repeated(100000);
+    QTest::newRow("four-byte characters") << u"🎬"_s << QString() << u"🎬\n"_s.repeated(100000);
+    QTest::newRow("a bad byte at the end") << u"…"_s << u"\\377"_s << QString();
+    QTest::newRow("cut off at the end") << u"…"_s << u"\\342\\200"_s << QString();
+}
+
+void RunnerTest::decodesLargeOutputAcrossReads() {
+    QFETCH(QString, line);
+    QFETCH(QString, last);
+    QFETCH(QString, output);
+
+    const RunResult result = runProbe({u"repeat"_s, line, u"100000"_s, last});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.output, output);
+}
+
 void RunnerTest::agentOutlivesItsReader() {
     // An agent still writing after the installer has gone must not be killed
     // by SIGPIPE: it starts with that signal ignored.
-    const RunResult result = runProbe({u"ignored"_s});
-    const QString mask = result.output.section(u'\t', 1).trimmed();
-    bool parsed = false;
-    const qulonglong ignored = mask.toULongLong(&parsed, 16);
-    QVERIFY2(parsed, qPrintable(result.output));
-    QVERIFY(ignored & (1ull << (SIGPIPE - 1)));
+    const RunResult result = run({}, probeAgent, environmentNow());
+    const std::optional<QList<int>> ignored = reportedNumbers(result, u"ignored"_s);
+    QVERIFY2(ignored, qPrintable(result.output));
+    QVERIFY(ignored->contains(SIGPIPE));
 }
 
 void RunnerTest::survivesInterruptingSignals() {
@@ -198,6 +242,40 @@ void RunnerTest::waitsWithChildSignalIgnored() {
     const RunResult result = runProbe({u"exit"_s, u"42"_s});
     std::signal(SIGCHLD, SIG_DFL);
     QCOMPARE(result.status, 42);
+}
+
+void RunnerTest::startsWithTheInstallersSurroundings() {
+    // A standard input, a blocked signal and an environment of the test's own,
+    // so that none of them is the agent's by chance.
+    QTemporaryFile input;
+    QVERIFY(input.open());
+    const int ownInput = ::dup(STDIN_FILENO);
+    QCOMPARE(::dup2(input.handle(), STDIN_FILENO), STDIN_FILENO);
+    struct stat given = {};
+    QCOMPARE(::fstat(STDIN_FILENO, &given), 0);
+    sigset_t blocked;
+    sigset_t previous;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR2);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    const Environment environment{"KORVANE_PROBE=1", "SPACED=two words", "EMPTY=", "PATH=/nowhere"};
+
+    const RunResult result = run({u"--install"_s, u"x"_s}, probeAgent, environment);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::dup2(ownInput, STDIN_FILENO);
+    ::close(ownInput);
+
+    QCOMPARE(result.status, 0);
+    QStringList reported = result.output.split(u'\n', Qt::SkipEmptyParts);
+    reported.removeIf([](const QString& line) {
+        return line.startsWith(u"ignored") || line.startsWith(u"open");
+    });
+    QStringList expected{
+        u"stdin %1 %2"_s.arg(qulonglong(given.st_dev)).arg(qulonglong(given.st_ino)),
+        u"cwd "_s + QDir::currentPath(), u"blocked"_s};
+    for (const QByteArray& entry : environment)
+        expected << u"env "_s + QString::fromUtf8(entry);
+    QCOMPARE(reported, expected);
 }
 
 QTEST_GUILESS_MAIN(RunnerTest)

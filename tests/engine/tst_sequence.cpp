@@ -65,48 +65,83 @@ private slots:
     void failureMessage();
 };
 
+// When the write whose text begins with `text` was made, in milliseconds since
+// the log began; -1 when there was none.
+qint64 writtenAt(const WriteLog& log, const QString& text) {
+    for (const WriteLog::Write& write : log.writes) {
+        if (write.text.startsWith(text))
+            return write.atMs;
+    }
+    return -1;
+}
+
 void SequenceTest::succeeds_data() {
+    QTest::addColumn<QString>("agentName");
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QString>("firstLine");
+    // Written right after start(), as a creep already past both floors would;
+    // negative: left alone.
+    QTest::addColumn<double>("raisedProgress");
 
+    const QStringList premiere{u"Adobe Premiere Pro 2026"_s, u"Adobe Premiere Pro 2025"_s};
     QTest::newRow("newest Premiere Pro named")
-        << QStringList{u"Adobe Premiere Pro 2026"_s, u"Adobe Premiere Pro 2025"_s}
-        << u"Found Adobe Premiere Pro 2026"_s;
-    QTest::newRow("no Premiere Pro") << QStringList{} << noPremiere;
+        << u"succeeds"_s << premiere << u"Found Adobe Premiere Pro 2026"_s << -1.0;
+    QTest::newRow("no Premiere Pro") << u"succeeds"_s << QStringList{} << noPremiere << -1.0;
+    QTest::newRow("list's status not used")
+        << u"list-fails"_s << QStringList{} << noPremiere << -1.0;
+    QTest::newRow("progress above the floors is kept")
+        << u"succeeds"_s << QStringList{} << noPremiere << 0.5;
 }
 
 void SequenceTest::succeeds() {
+    QFETCH(QString, agentName);
     QFETCH(QStringList, folders);
     QFETCH(QString, firstLine);
+    QFETCH(double, raisedProgress);
 
     Fixture fixture(folders);
-    Model model(fixture.surroundings(agent("succeeds")));
+    Model model(fixture.surroundings(agent(agentName.toUtf8().constData())));
     WriteLog log(model);
     model.start();
+    const bool raised = raisedProgress >= 0;
+    if (raised)
+        model.setProgress(raisedProgress);
     QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
 
     const QString lines2 = firstLine + u" | "_s + foundAgent;
-    QCOMPARE(log.texts(true), (QStringList{
-                                  u"phase=working"_s,
-                                  u"progress=0.04"_s,
-                                  u"doneLines=[]"_s,
-                                  u"line=Looking for Premiere Pro…"_s,
-                                  u"doneLines=["_s + firstLine + u']',
-                                  u"line=Checking Adobe's plugin installer…"_s,
-                                  u"progress=0.14"_s,
-                                  u"doneLines=["_s + lines2 + u']',
-                                  u"line=Installing Korvane…"_s,
-                                  u"progress=0.25"_s,
-                                  u"line=Making sure it worked…"_s,
-                                  u"progress=0.92"_s,
-                                  u"doneLines=["_s + lines2 + u" | Installed Korvane]"_s,
-                                  u"doneAt=set"_s,
-                                  u"progress=1 ~ease-out 0.5"_s,
-                                  u"phase=done ~ease-in-out 0.4"_s,
-                              }));
+    QStringList expected{u"phase=working"_s, u"progress=0.04"_s, u"doneLines=[]"_s,
+                         u"line=Looking for Premiere Pro…"_s};
+    if (raised)
+        expected << u"progress="_s + QString::number(raisedProgress);
+    expected << u"doneLines=["_s + firstLine + u']' << u"line=Checking Adobe's plugin installer…"_s;
+    if (!raised)
+        expected << u"progress=0.14"_s;
+    expected << u"doneLines=["_s + lines2 + u']' << u"line=Installing Korvane…"_s;
+    if (!raised)
+        expected << u"progress=0.25"_s;
+    expected << u"line=Making sure it worked…"_s << u"progress=0.92"_s
+             << u"doneLines=["_s + lines2 + u" | Installed Korvane]"_s << u"doneAt=set"_s
+             << u"progress=1 ~ease-out 0.5"_s << u"phase=done ~ease-in-out 0.4"_s;
+    QCOMPARE(log.texts(true), expected);
     QCOMPARE(log.faults, QStringList());
     QVERIFY(progressOnlyRises(log));
-    // 0.7 s, 0.5 s and 0.5 s of waits; an agent that answers at once adds nothing.
+
+    // The waits: 0.7 s before the first step, 0.5 s before the second and
+    // 0.5 s before the end; an agent that answers at once adds nothing. Never
+    // shorter, and late by less than a wait's length even on a busy machine.
+    const struct {
+        QString from, to;
+        qint64 waitMs;
+    } waits[] = {
+        {u"phase=working"_s, u"line=Checking"_s, 700},
+        {u"line=Checking"_s, u"line=Installing"_s, 500},
+        {u"doneLines=["_s + lines2 + u" | Installed"_s, u"doneAt=set"_s, 500},
+    };
+    for (const auto& wait : waits) {
+        const qint64 took = writtenAt(log, wait.to) - writtenAt(log, wait.from);
+        QVERIFY2(took >= wait.waitMs && took < wait.waitMs + 400,
+                 qPrintable(u"%1 to %2: %3 ms"_s.arg(wait.from, wait.to).arg(took)));
+    }
     QVERIFY2(log.writes.last().atMs >= 1700, qPrintable(QString::number(log.writes.last().atMs)));
     QVERIFY2(log.writes.last().atMs < 3500, qPrintable(QString::number(log.writes.last().atMs)));
 
@@ -140,6 +175,10 @@ void SequenceTest::badAgents_data() {
         << u"unlisted"_s << didNotFinish + u"Signature verified Installed"_s;
     QTest::newRow("list names it in another case")
         << u"lists-lowercase"_s << didNotFinish + u"first second"_s;
+    QTest::newRow("list says nothing")
+        << u"lists-nothing"_s << didNotFinish + u"Extracting Installed"_s;
+    QTest::newRow("list not UTF-8")
+        << u"lists-not-utf8"_s << didNotFinish + u"Extracting Installed"_s;
     QTest::newRow("child still holds the output")
         << u"leaves-child"_s << didNotFinish + u"early line late line"_s;
 }
@@ -212,14 +251,22 @@ void SequenceTest::slowAgent() {
 
     // The creep moved the progress meanwhile, 3.5 % of the way to 0.86 a tick:
     // from 0.04 first to about 0.069, and from 0.25 on during the install.
-    QList<double> creep;
+    QList<WriteLog::Write> creep;
     for (const WriteLog::Write& write : log.writes) {
         if (write.creep)
-            creep << write.progress;
+            creep << write;
     }
     QVERIFY2(creep.size() >= 8, qPrintable(QString::number(creep.size())));
-    QCOMPARE(qRound(creep.first() * 1e4), 687);
-    QVERIFY(creep.last() > 0.25 && creep.last() < 0.86);
+    QCOMPARE(qRound(creep.first().progress * 1e4), 687);
+    QVERIFY(creep.last().progress > 0.25 && creep.last().progress < 0.86);
+    // A tick every 0.25 s, the first 0.25 s after start(): the k-th never
+    // comes before k × 0.25 s, and the last not a whole period late.
+    for (int k = 1; k <= creep.size(); ++k) {
+        const qint64 at = creep[k - 1].atMs;
+        QVERIFY2(at >= 250 * k - 2, qPrintable(u"tick %1 at %2 ms"_s.arg(k).arg(at)));
+    }
+    QVERIFY2(creep.last().atMs < 250 * creep.size() + 250,
+             qPrintable(u"tick %1 at %2 ms"_s.arg(creep.size()).arg(creep.last().atMs)));
 }
 
 void SequenceTest::quitDuringInstall_data() {
@@ -273,6 +320,21 @@ void SequenceTest::failureMessage_data() {
     QTest::newRow("CR alone does not split") << u"a\rb\n"_s << u"a\rb"_s;
     QTest::newRow("LF before CR splits") << u"a\n\rb"_s << u"a \rb"_s;
     QTest::newRow("CRLF then LF") << u"x\ny\r\n\nz"_s << u"y\r\n z"_s;
+
+    // Each piece keeps its last 2,000 characters, after "…" where it had more.
+    QTest::newRow("2,000 characters kept whole")
+        << u"first\n"_s + u"z"_s.repeated(2000) << u"first "_s + u"z"_s.repeated(2000);
+    QTest::newRow("longer last piece cut")
+        << u"first\n"_s + u"x"_s.repeated(1000) + u"y"_s.repeated(2000) + u'\n'
+        << u"first …"_s + u"y"_s.repeated(2000);
+    QTest::newRow("both pieces cut")
+        << u"a"_s.repeated(2001) + u'\n' + u"b"_s.repeated(5000)
+        << u'…' + u"a"_s.repeated(2000) + u" …"_s + u"b"_s.repeated(2000);
+    QTest::newRow("a character beyond U+FFFF counts once")
+        << u"🎬"_s.repeated(2001) << u'…' + u"🎬"_s.repeated(2000);
+    QTest::newRow("a surrogate pair is never split")
+        << u"🎬"_s.repeated(1000) + u"y"_s.repeated(1001)
+        << u'…' + u"🎬"_s.repeated(999) + u"y"_s.repeated(1001);
 }
 
 void SequenceTest::failureMessage() {
