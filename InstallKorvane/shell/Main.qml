@@ -23,21 +23,10 @@ Window {
     Item {
         anchors.fill: parent
 
-        // Reached by every press that no control takes: the dot field and
-        // the empty areas. The platform moves the window where it can; where it cannot (an X11
-        // desktop without a window manager that moves windows on request),
-        // the window follows the pointer itself.
-        DragHandler {
-            property bool followsPointer: false
-
-            target: null
-            onActiveChanged: followsPointer = active && !window.startSystemMove()
-            onCentroidChanged: {
-                if (!followsPointer)
-                    return;
-                window.x += centroid.scenePosition.x - centroid.scenePressPosition.x;
-                window.y += centroid.scenePosition.y - centroid.scenePressPosition.y;
-            }
+        // Behind everything: reached by every press that no control takes,
+        // on the dot field and the empty areas.
+        WindowDragArea {
+            anchors.fill: parent
         }
 
         ContentView {
@@ -54,5 +43,13 @@ Window {
             onCloseClicked: window.close()
             onMinimizeClicked: window.showMinimized()
         }
+    }
+
+    // The platform's own ways to end an application, Ctrl+Q and Ctrl+W on
+    // Linux: the same as the close button, mid-install included. (The lint
+    // does not know the key sequences' enumeration, which QtQuick provides.)
+    Shortcut {
+        sequences: [StandardKey.Quit, StandardKey.Close] // qmllint disable unqualified
+        onActivated: window.close()
     }
 }

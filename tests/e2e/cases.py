@@ -235,21 +235,78 @@ def case_slow_agent(run):
     expect(counts == sorted(counts), f"no step goes away before the done screen: {looks}")
 
 
-def case_close_while_agent_runs(run):
-    run.applications(PREMIERE_2026)
-    run.agent("slow.sh")
+def closes_while_agent_runs(run, close, how):
+    """Starts an install on the slow agent and closes the window with
+    close(window); the agent runs on to its end."""
+    if os.path.exists(run.agent_log):
+        os.remove(run.agent_log)
     window = run.start()
     run.wait_ready()
     window.click("Install")
     window.wait_for(lambda shown: run.calls(), "the agent's start", timeout=10)
-    window.click("Close")  # the window's own close button, drawn at its top left
-    expect_equal(window.wait_exit(3), 0, "exit status after closing the window")
+    close(window)
+    expect_equal(window.wait_exit(3), 0, f"exit status after {how}")
     expect(not run.agent_ended("--install"), "the agent is still at work when the window is gone")
     deadline = time.monotonic() + 10
     while not run.agent_ended("--install") and time.monotonic() < deadline:
         time.sleep(0.1)
     expect(run.agent_ended("--install"),
            "the agent runs on to its end, writing its output after the window is gone")
+
+
+def case_controls_keep_their_press(run):
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    window = run.start()
+    run.wait_ready()
+    placed = window.position()
+    # Pressed, moved off and released elsewhere: no click, and the window stays.
+    for name in ("Close", "Install"):
+        button = window.button(name)
+        run.desktop.drag(button.x + button.width // 2, button.y + button.height // 2, 0, 30)
+        time.sleep(0.3)
+        expect_equal(window.position(), placed, f"the window after a press on {name} moved off it")
+    expect(window.process.poll() is None and run.calls() == [] and "Install" in window.names(),
+           "neither press dragged off its button clicked it")
+    # Pressed, moved 30 points along the button and released on it: a click.
+    install = window.button("Install")
+    expect(install.width // 2 > 30, f"Install is wide enough to move 30 points on: {install}")
+    run.desktop.drag(install.x + install.width // 2, install.y + install.height // 2, 30, 0)
+    window.wait_for_text("Looking for Premiere Pro…")
+    expect_equal(window.position(), placed, "the window after a press on Install moved 30 points")
+
+
+def case_background_drags(run):
+    window = run.start()
+    run.wait_ready()
+    x, y = window.position()
+    # On the dot field right of the column, where nothing takes the press.
+    x, y = x + 600, y + 250
+    moves = []
+    for _ in range(3):
+        before = window.position()
+        run.desktop.drag(x, y, 60, 0)
+        x += 60
+        time.sleep(0.3)
+        after = window.position()
+        moves.append((after[0] - before[0], after[1] - before[1]))
+    expect(all(abs(dx - 60) <= 3 and abs(dy) <= 3 for dx, dy in moves),
+           f"each drag of 60 points moves the window 60 points: {moves}")
+
+
+def case_close_while_agent_runs(run):
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    # The window's own close button, drawn at its top left.
+    closes_while_agent_runs(run, lambda window: window.click("Close"), "the close button")
+
+
+def case_quit_keys_while_agent_runs(run):
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    # The platform's standard keys for quitting and for closing, on Linux.
+    for key in ("ctrl+q", "ctrl+w"):
+        closes_while_agent_runs(run, lambda window: run.desktop.xdotool("key", key), key)
 
 
 def case_demo_installs(run):
@@ -333,7 +390,10 @@ CASES = {
     "no_agent": case_no_agent,
     "package_missing": case_package_missing,
     "slow_agent": case_slow_agent,
+    "controls_keep_their_press": case_controls_keep_their_press,
+    "background_drags": case_background_drags,
     "close_while_agent_runs": case_close_while_agent_runs,
+    "quit_keys_while_agent_runs": case_quit_keys_while_agent_runs,
     "leaves_no_trace": case_leaves_no_trace,
     "demo_installs": case_demo_installs,
     "demo_fails": case_demo_fails,

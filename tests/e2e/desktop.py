@@ -72,6 +72,16 @@ class Desktop:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True)
 
+    def drag(self, x, y, dx, dy, steps=6):
+        """Presses the left button at x, y, moves by dx, dy in steps, as a hand
+        does, and releases there."""
+        moves = []
+        for step in range(1, steps + 1):
+            moves += ["sleep", "0.03", "mousemove", str(x + dx * step // steps),
+                      str(y + dy * step // steps)]
+        self.xdotool("mousemove", str(x), str(y), "mousedown", "1", *moves, "sleep", "0.05",
+                     "mouseup", "1")
+
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, check=False)
 
@@ -168,14 +178,28 @@ class Window:
         return self.wait_for(lambda shown: next((e for e in shown if e.role == "frame"), None),
                              "window")
 
-    def click(self, name, timeout=10):
-        """Moves the pointer to the middle of the button and clicks, as a user does."""
-        button = self.wait_for(
+    def button(self, name, timeout=10):
+        return self.wait_for(
             lambda shown: next((e for e in shown if e.name == name and e.role == "push button"), None),
             f"button {name!r}", timeout)
+
+    def click(self, name, timeout=10):
+        """Moves the pointer to the middle of the button and clicks, as a user does."""
+        button = self.button(name, timeout)
         self.desktop.xdotool("mousemove", str(button.x + button.width // 2),
                              str(button.y + button.height // 2), "click", "1")
         return button
+
+    def position(self):
+        frame = self.frame()
+        return frame.x, frame.y
+
+    def focused(self):
+        """The name of the element on show that has the keyboard focus, or None."""
+        import pyatspi
+        names = self._showing(lambda accessible: accessible.name
+                              if accessible.getState().contains(pyatspi.STATE_FOCUSED) else None)
+        return next((name for name in names if name), None)
 
     def wait_exit(self, timeout):
         try:
