@@ -6,6 +6,10 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#ifdef Q_OS_MACOS
+#include "macos_window.h"
+#endif
+
 namespace {
 const QUrl mainWindow(QStringLiteral("qrc:/InstallKorvane/shell/Main.qml"));
 
@@ -20,11 +24,18 @@ void placeOnScreen(QWindow& window) {
                        free.y() + (free.height() - window.height()) / 3);
 }
 
-// On macOS the platform draws its own window buttons over the content.
+// On macOS the platform draws its own window buttons over the content, and
+// no title text. With CustomizeWindowHint, Qt's cocoa windows have exactly
+// the buttons named: close and minimise, zoom shown but disabled, and no full
+// screen (the window is no full-screen primary window without
+// WindowFullscreenButtonHint).
 void useNativeWindowButtons([[maybe_unused]] QWindow& window) {
 #if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
-    window.setFlags(Qt::Window | Qt::ExpandedClientAreaHint | Qt::NoTitleBarBackgroundHint);
+    window.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                    Qt::ExpandedClientAreaHint | Qt::NoTitleBarBackgroundHint);
     window.setProperty("drawsWindowButtons", false);
+    hideTitleText(window);
 #endif
 }
 } // namespace
