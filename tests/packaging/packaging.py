@@ -19,6 +19,7 @@ import zipfile
 BUILD = os.environ["KORVANE_BUILD_DIR"]
 # Installed trees link to Debian's copy of the display font (fonts-dotgothic16).
 DEBIAN_DISPLAY_FONT = "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf"
+PACKAGING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging")
 
 # What the installer's resources folder holds, in the bundle and in share/.
 RESOURCES = {
@@ -28,6 +29,22 @@ RESOURCES = {
       for name in ("korvane-wordmark-white", "velsor-wordmark-dim", "velsor-wordmark-white")
       for scale in ("", "@2x")),
 }
+
+
+def icns_entries(path):
+    """The element types of an .icns file, after checking that its header and
+    element lengths add up to the file's size."""
+    with open(path, "rb") as file:
+        data = file.read()
+    assert data[:4] == b"icns" and int.from_bytes(data[4:8], "big") == len(data), path
+    types, offset = [], 8
+    while offset < len(data):
+        length = int.from_bytes(data[offset + 4:offset + 8], "big")
+        assert length > 8, path
+        types.append(data[offset:offset + 4].decode("ascii"))
+        offset += length
+    assert offset == len(data), path
+    return types
 
 
 def files_under(folder):
@@ -48,6 +65,11 @@ class Packaging(unittest.TestCase):
         self.assertEqual(info["CFBundlePackageType"], "APPL")
         self.assertEqual(info["LSMinimumSystemVersion"], "26.0")
         self.assertIs(info["NSHighResolutionCapable"], True)
+        # The icon, with its largest size (512 points at 2x, 1024 pixels).
+        self.assertIn("ic10", icns_entries(f"{PACKAGING}/{info['CFBundleIconFile']}.icns"))
+        # Signing gives the app the right to JIT-compiled code and nothing else.
+        with open(f"{PACKAGING}/InstallKorvane.entitlements", "rb") as file:
+            self.assertEqual(plistlib.load(file), {"com.apple.security.cs.allow-jit": True})
         # Contents/Resources is a copy of the build's resources folder.
         resources = f"{BUILD}/share/InstallKorvane"
         self.assertEqual(files_under(resources), RESOURCES)
