@@ -25,10 +25,9 @@ void placeOnScreen(QWindow& window) {
 }
 
 // On macOS the platform draws its own window buttons over the content, and
-// no title text. With CustomizeWindowHint, Qt's cocoa windows have exactly
-// the buttons named: close and minimise, zoom shown but disabled, and no full
-// screen (the window is no full-screen primary window without
-// WindowFullscreenButtonHint).
+// no title text. With CustomizeWindowHint, Qt's cocoa windows get exactly the
+// buttons named (close and minimise; zoom stays shown but disabled) and,
+// without WindowFullscreenButtonHint, cannot go full screen.
 void useNativeWindowButtons([[maybe_unused]] QWindow& window) {
 #if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
     window.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
