@@ -12,13 +12,16 @@ Item {
     signal clicked
 
     readonly property bool hovered: hover.hovered
-    readonly property bool pressed: press.containsPress
+    // Held by the mouse or, while the button has the focus, by Space.
+    readonly property bool pressed: press.containsPress || spaceKey.held
 
     implicitWidth: label.implicitWidth + 64
     implicitHeight: label.implicitHeight + 26
     width: implicitWidth
     height: implicitHeight
 
+    activeFocusOnTab: true
+    Keys.forwardTo: [spaceKey]
     Accessible.role: Accessible.Button
     Accessible.name: button.title
     Accessible.onPressAction: button.clicked()
@@ -55,6 +58,12 @@ Item {
                 }
             }
 
+            FocusRing {
+                objectName: "focusRing"
+                shapeRadius: 10
+                visible: button.KeyboardFocus.active
+            }
+
             ContinuousRectangle {
                 id: fill
                 objectName: "fill"
@@ -86,6 +95,11 @@ Item {
 
     HoverHandler {
         id: hover
+    }
+
+    KeyPress {
+        id: spaceKey
+        onClicked: button.clicked()
     }
 
     // Clicks when released over the button; a press dragged off it is cancelled.

@@ -10,11 +10,21 @@ Text {
     textFormat: Text.PlainText
     font: Theme.bodyFont(13, true)
     color: Theme.graphite
-    opacity: tap.pressed ? 0.5 : 1
+    opacity: tap.pressed || spaceKey.held ? 0.5 : 1
+    activeFocusOnTab: true
+    Keys.forwardTo: [spaceKey]
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()
 
+    FocusRing {
+        objectName: "focusRing"
+        visible: button.KeyboardFocus.active
+    }
+    KeyPress {
+        id: spaceKey
+        onClicked: button.clicked()
+    }
     TapHandler {
         id: tap
         gesturePolicy: TapHandler.ReleaseWithinBounds

@@ -1,4 +1,5 @@
 import QtQuick
+import InstallKorvane
 
 // Close, minimise and a greyed zoom button, drawn like the platform's title
 // bar buttons: 12-point circles 8 points apart, their signs shown while the
@@ -29,6 +30,8 @@ Row {
         radius: 6
         border.width: 0.5
         border.color: Qt.rgba(0, 0, 0, 0.2)
+        activeFocusOnTab: true
+        Keys.forwardTo: [spaceKey]
         Accessible.role: Accessible.Button
         Accessible.name: name
         Accessible.onPressAction: {
@@ -47,6 +50,14 @@ Row {
             font.bold: true
             Accessible.ignored: true
         }
+        FocusRing {
+            shapeRadius: button.radius
+            visible: button.KeyboardFocus.active
+        }
+        KeyPress {
+            id: spaceKey
+            onClicked: button.clicked()
+        }
         TapHandler {
             id: tap
             gesturePolicy: TapHandler.ReleaseWithinBounds
@@ -57,7 +68,7 @@ Row {
             anchors.fill: parent
             radius: button.radius
             color: "black"
-            opacity: tap.pressed ? 0.2 : 0
+            opacity: tap.pressed || spaceKey.held ? 0.2 : 0
         }
     }
 

@@ -294,6 +294,70 @@ def case_background_drags(run):
            f"each drag of 60 points moves the window 60 points: {moves}")
 
 
+def focus_ring_shown(run, button):
+    """Whether the focus ring is drawn around the button: bone 4 points left
+    of it, inside the 2-point outline that lies 3 points outside its shape."""
+    red, green, blue = run.desktop.pixels(button.x - 4, button.y + button.height // 2, 1, 1)
+    return min(red, green, blue) > 200
+
+
+def press_keys(run, window, *keys):
+    """Presses each key in turn; the names of the elements that have the focus after each."""
+    focused = []
+    for key in keys:
+        run.desktop.xdotool("key", key)
+        time.sleep(0.1)
+        focused.append(window.focused())
+    return focused
+
+
+def case_keyboard_installs(run):
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    window = run.start()
+    run.wait_ready()
+    install = window.button("Install")
+    # Install is no default button: Return alone presses nothing.
+    expect_equal(press_keys(run, window, "Return"), [None], "the focus after Return")
+    time.sleep(0.5)
+    expect(run.calls() == [] and "Install" in window.names(), "Return pressed nothing")
+    expect(not focus_ring_shown(run, install), "no focus ring before Tab")
+    expect_equal(press_keys(run, window, "Tab"), ["Install"], "the focus after the first Tab")
+    expect(focus_ring_shown(run, install), "Install shows its focus ring")
+    run.desktop.xdotool("key", "space")
+    window.wait_for_text(DONE)
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
+                 "the agent's invocations")
+
+
+def case_keyboard_tries_again(run):
+    run.applications(PREMIERE_2026)
+    run.agent("fails_once.sh")
+    window = run.start()
+    run.wait_ready()
+    press_keys(run, window, "Tab", "space")
+    window.wait_for_text(FAILED)
+    try_again = window.button("Try again")
+    time.sleep(0.5)  # the failed screen's entrance
+    # A new screen puts the focus nowhere; Tab goes through its buttons, then
+    # the window's, and round again. The greyed zoom button takes no focus.
+    expect_equal(window.focused(), None, "the focus on the new screen")
+    expect_equal(press_keys(run, window, "Tab", "Tab", "Tab", "Tab", "Tab", "shift+Tab", "Tab"),
+                 ["Try again", "Open with Creative Cloud", "Close", "Minimize", "Try again",
+                  "Minimize", "Try again"], "the focus after each Tab and Shift+Tab")
+    expect(focus_ring_shown(run, try_again), "Try again shows its focus ring")
+    # A mouse click leaves no ring behind, though Try again keeps the focus.
+    heading = window.wait_for_text(FAILED)
+    run.desktop.xdotool("mousemove", str(heading.x + 10), str(heading.y + heading.height // 2),
+                        "click", "1")
+    time.sleep(0.2)
+    expect(not focus_ring_shown(run, try_again), "no focus ring after a mouse click")
+    expect_equal(press_keys(run, window, "space"), [None], "the focus after Space")
+    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
+                 "Space on Try again tried again and started nothing")
+
+
 def case_close_while_agent_runs(run):
     run.applications(PREMIERE_2026)
     run.agent("slow.sh")
@@ -392,6 +456,8 @@ CASES = {
     "slow_agent": case_slow_agent,
     "controls_keep_their_press": case_controls_keep_their_press,
     "background_drags": case_background_drags,
+    "keyboard_installs": case_keyboard_installs,
+    "keyboard_tries_again": case_keyboard_tries_again,
     "close_while_agent_runs": case_close_while_agent_runs,
     "quit_keys_while_agent_runs": case_quit_keys_while_agent_runs,
     "leaves_no_trace": case_leaves_no_trace,

@@ -119,6 +119,75 @@ Item {
             compare(clicks.count, 0);
         }
 
+        // Space presses the button that has the focus, with the mouse's feedback,
+        // and clicks on release; Return and Enter do nothing: it is no default button.
+        function test_keys_data() {
+            return [
+                {
+                    tag: "Space",
+                    key: Qt.Key_Space,
+                    clicks: 1
+                },
+                {
+                    tag: "Return",
+                    key: Qt.Key_Return,
+                    clicks: 0
+                },
+                {
+                    tag: "Enter",
+                    key: Qt.Key_Enter,
+                    clicks: 0
+                }
+            ];
+        }
+        function test_keys(data) {
+            const button = makeButton("Install");
+            const effect = part(button, "pressEffect");
+            keyClick(Qt.Key_Tab);
+            verify(button.activeFocus);
+            keyPress(data.key);
+            compare(button.pressed, data.clicks > 0);
+            if (data.clicks > 0)
+                tryCompare(effect, "scale", 0.96, 1000);
+            keyRelease(data.key);
+            compare(clicks.count, data.clicks);
+            tryCompare(effect, "scale", 1, 1000);
+        }
+
+        function test_focusLostWhileSpaceHeldDoesNotClick() {
+            const button = makeButton("Install");
+            keyClick(Qt.Key_Tab);
+            keyPress(Qt.Key_Space);
+            verify(button.pressed);
+            root.forceActiveFocus();
+            verify(!button.pressed);
+            keyRelease(Qt.Key_Space);
+            compare(clicks.count, 0);
+            button.forceActiveFocus();
+            verify(!button.pressed);
+        }
+
+        // Shown for the keyboard's focus only, and gone at the next mouse press.
+        function test_focusRing() {
+            const button = makeButton("Install");
+            const ring = part(button, "focusRing");
+            verify(!ring.visible);
+            keyClick(Qt.Key_Tab);
+            verify(ring.visible);
+            const shape = ring.mapToItem(button, 0, 0, ring.width, ring.height);
+            compare(Qt.rect(shape.x, shape.y, shape.width, shape.height), Qt.rect(-5, -5, button.width + 10, button.height + 10));
+            compare(ring.border.width, 2);
+            verify(Qt.colorEqual(ring.border.color, Theme.bone));
+            mouseClick(root, 5, 5);
+            verify(button.activeFocus);
+            verify(!ring.visible);
+            root.forceActiveFocus();
+            keyClick(Qt.Key_Tab);
+            verify(ring.visible);
+            mouseClick(button);
+            verify(!ring.visible);
+        }
+
         function test_hoverLiftsAndWarms() {
             const button = makeButton("Install");
             const face = part(button, "face");

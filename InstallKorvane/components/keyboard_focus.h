@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlregistration.h>
+
+// Whether an item's focus is the kind a focus ring shows: `active` is true
+// while the item has the active focus and it came from the keyboard (Tab,
+// Shift+Tab, a shortcut), until the next mouse press anywhere in its window.
+// A click never leaves a ring behind, even on an item that keeps the focus.
+// Attached to an item: `button.KeyboardFocus.active`.
+class KeyboardFocus : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("KeyboardFocus is attached to an item.")
+    QML_ATTACHED(KeyboardFocus)
+    Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
+
+public:
+    explicit KeyboardFocus(QObject* attachee);
+
+    static KeyboardFocus* qmlAttachedProperties(QObject* attachee) {
+        return new KeyboardFocus(attachee);
+    }
+
+    bool active() const { return m_active; }
+
+signals:
+    void activeChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchWindow(QQuickWindow* window);
+    void setActive(bool active);
+
+    QPointer<QQuickItem> m_item;
+    QPointer<QQuickWindow> m_window;
+    bool m_active = false;
+};
