@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,14 @@ bool makeEntries(const QString& folder, const QStringList& entries) {
             return false;
     }
     return true;
+}
+
+// Whether the temporary folder's volume folds case, as a Mac's volumes do by
+// default: there a name in another case is the same entry.
+bool volumeFoldsCase() {
+    QTemporaryDir dir;
+    return QFile(dir.filePath(u"case"_s)).open(QIODevice::WriteOnly) &&
+           QFileInfo::exists(dir.filePath(u"CASE"_s));
 }
 
 } // namespace
@@ -77,6 +86,13 @@ void DiscoveryTest::premiereVersions() {
     QFETCH(QStringList, entries);
     QFETCH(QStringList, versions);
 
+    QStringList folded;
+    for (const QString& entry : entries)
+        folded << entry.toCaseFolded();
+    folded.removeDuplicates();
+    if (folded.size() < entries.size() && volumeFoldsCase())
+        QSKIP("This volume folds case: names that differ only in case are one entry here");
+
     QTemporaryDir applications;
     QVERIFY(makeEntries(applications.path(), entries));
     QCOMPARE(::premiereVersions(applications.path()), versions);
@@ -95,8 +111,13 @@ void DiscoveryTest::packageIsLookedUpOnEveryRead() {
     const QString package = QDir(resources.path()).absoluteFilePath(u"Korvane.ccx"_s);
     QCOMPARE(packagePath(resources.path()), std::nullopt);
 
-    QVERIFY(makeEntries(resources.path(), {u"korvane.ccx"_s, u"Korvane.zip"_s}));
+    QVERIFY(makeEntries(resources.path(), {u"Korvane.zip"_s}));
     QCOMPARE(packagePath(resources.path()), std::nullopt);
+    // The name in another case is another file, where the volume tells case apart.
+    if (!volumeFoldsCase()) {
+        QVERIFY(makeEntries(resources.path(), {u"korvane.ccx"_s}));
+        QCOMPARE(packagePath(resources.path()), std::nullopt);
+    }
 
     QVERIFY(makeEntries(resources.path(), {u"Korvane.ccx"_s}));
     QCOMPARE(packagePath(resources.path()), package);
