@@ -28,12 +28,33 @@ Item {
     implicitHeight: bar.width * 338 / 648
     height: bar.width * 338 / 648
 
+    // The two wordmarks drawn into one layer, which is drawn again only when
+    // the bright part changes, rather than both images resampled and blended
+    // on every frame the dot field asks for. The layer spans whole pixels and
+    // is drawn 1:1, unfiltered, so it shows exactly what was drawn into it;
+    // the bar keeps its own size.
     Item {
         id: artwork
         objectName: "artwork"
 
-        anchors.fill: parent
+        // Qt sizes a layer's texture as its item's size rounded up to whole
+        // points, times the pixel ratio: whole points that are whole pixels
+        // too make the texture exactly as large as the item on the window.
+        function wholePixels(points: real): real {
+            const ratio = Screen.devicePixelRatio;
+            const first = Math.ceil(points);
+            for (let size = first; size < first + 16; ++size) {
+                if (Math.abs(size * ratio - Math.round(size * ratio)) < 1e-6)
+                    return size;
+            }
+            return first;
+        }
+
+        width: artwork.wholePixels(bar.width)
+        height: artwork.wholePixels(bar.height)
         visible: dim.status === Image.Ready && bright.status === Image.Ready
+        layer.enabled: true
+        layer.smooth: false
 
         Image {
             id: dim

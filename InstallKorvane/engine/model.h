@@ -21,16 +21,17 @@ class QTimer;
 class Model : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Model)
-    Q_PROPERTY(Phase phase READ phase WRITE setPhase NOTIFY phaseChanged)
-    Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
-    Q_PROPERTY(QString line READ line WRITE setLine NOTIFY lineChanged)
-    Q_PROPERTY(QStringList doneLines READ doneLines WRITE setDoneLines NOTIFY doneLinesChanged)
-    Q_PROPERTY(QStringList premiere READ premiere NOTIFY premiereChanged)
+    Q_PROPERTY(Phase phase READ phase WRITE setPhase NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged FINAL)
+    Q_PROPERTY(QString line READ line WRITE setLine NOTIFY lineChanged FINAL)
+    Q_PROPERTY(
+        QStringList doneLines READ doneLines WRITE setDoneLines NOTIFY doneLinesChanged FINAL)
+    Q_PROPERTY(QStringList premiere READ premiere NOTIFY premiereChanged FINAL)
     // Wall-clock time the install ended with done; invalid until then.
-    Q_PROPERTY(QDateTime doneAt READ doneAt NOTIFY doneAtChanged)
+    Q_PROPERTY(QDateTime doneAt READ doneAt NOTIFY doneAtChanged FINAL)
     // The animation of the write being announced, readable from willChange()
     // and the change signals; None outside finish()'s animated writes.
-    Q_PROPERTY(ChangeAnimation animation READ animation)
+    Q_PROPERTY(ChangeAnimation animation READ animation FINAL)
 
 public:
     // With defaultSurroundings(); what QML's `Model {}` creates.

@@ -22,7 +22,10 @@ Q_ENUM_NS(Case)
 // failed, their messages are the same text.
 class Phase {
     Q_GADGET
-    Q_PROPERTY(PhaseCase::Case kind READ kind CONSTANT)
+    // A number to QML, which compares it with Phase.Ready, ...: the QML
+    // compiled into the binary reads an enumeration as a number, and Qt 6.4
+    // finds no property of that type where the property is the enumeration.
+    Q_PROPERTY(int kind READ kind CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
 
 public:

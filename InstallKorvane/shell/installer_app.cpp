@@ -5,6 +5,7 @@
 
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSurfaceFormat>
 
 #ifdef Q_OS_MACOS
 #include "macos_window.h"
@@ -40,10 +41,23 @@ void useNativeWindowButtons([[maybe_unused]] QWindow& window) {
 } // namespace
 
 InstallerApp::RenderingSettings::RenderingSettings() {
-    // The installer writes nothing: no QML cache, no Qt or Mesa shader cache.
-    qputenv("QML_DISABLE_DISK_CACHE", "1");
+    // The installer writes nothing: no Qt or Mesa shader cache. Its QML is
+    // compiled into the binary and loaded from its resources, which Qt never
+    // caches on disk.
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    // Drawn without a GPU, by Mesa's llvmpipe, the window costs what its
+    // pixels cost. One raster thread rather than one per core, each woken
+    // every frame, unless the user chose otherwise; GPU drivers ignore it.
+    if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "1");
+    // Nothing drawn needs a depth or stencil buffer (every clip is an
+    // upright rectangle), yet each would be cleared every frame.
+    qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    QSurfaceFormat::setDefaultFormat(format);
     // Greyscale edges for text: sub-pixel edges fringe light, tinted text on
     // the dark background with colour.
     qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");

@@ -99,6 +99,7 @@ bool compare(const Pictures& pictures, const QStringList& earlier) {
         int largest = 0;
         long changed = 0;
         long beyond = 0;
+        QRect where;
         for (int y = 0; y < now.height(); ++y)
             for (int x = 0; x < now.width(); ++x) {
                 int difference = 255;
@@ -107,11 +108,18 @@ bool compare(const Pictures& pictures, const QStringList& earlier) {
                         std::min(difference, channelDifference(now.pixel(x, y), image.pixel(x, y)));
                 largest = std::max(largest, difference);
                 changed += difference > 0 ? 1 : 0;
-                beyond += difference > tolerance ? 1 : 0;
+                if (difference > tolerance) {
+                    ++beyond;
+                    where |= QRect(x, y, 1, 1);
+                }
             }
-        std::printf("%s %s: %ld pixels differ, by at most %d; %ld by more than %d\n",
+        std::printf("%s %s: %ld pixels differ, by at most %d; %ld by more than %d",
                     beyond ? "FAIL" : "ok  ", qPrintable(file), changed, largest, beyond,
                     tolerance);
+        if (beyond)
+            std::printf(", from (%d, %d) to (%d, %d)", where.left(), where.top(), where.right(),
+                        where.bottom());
+        std::printf("\n");
         same = same && beyond == 0;
     }
     return same;

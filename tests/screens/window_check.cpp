@@ -104,6 +104,20 @@ struct Check {
         const QRectF bar = sceneRect(item("bar"));
         expect(std::abs(bar.height() - 156.48) < 0.01 && bar.width() == 300 && bar.x() == 28,
                QStringLiteral("bar 300 × %1 at x %2").arg(bar.height()).arg(bar.x()));
+        // The wordmarks' layer covers the bar on whole pixels, so it is drawn
+        // 1:1; a layer of part of a pixel would be stretched onto the window.
+        const qreal ratio = window->effectiveDevicePixelRatio();
+        const QRectF artwork = sceneRect(item("artwork"));
+        const auto whole = [ratio](qreal points) {
+            return std::abs(points * ratio - std::round(points * ratio)) < 1e-6;
+        };
+        expect(whole(artwork.x()) && whole(artwork.y()) && whole(artwork.width()) &&
+                   whole(artwork.height()) && artwork.contains(bar),
+               QStringLiteral("wordmark layer %1 × %2 at %3, %4 on whole pixels")
+                   .arg(artwork.width())
+                   .arg(artwork.height())
+                   .arg(artwork.x())
+                   .arg(artwork.y()));
         const QRectF area = sceneRect(item("screenArea"));
         expect(area.x() == 40 && area.width() == 620,
                QStringLiteral("screen area from x %1, %2 wide").arg(area.x()).arg(area.width()));
@@ -149,6 +163,15 @@ int main(int argc, char* argv[]) {
             QCoreApplication::exit(2);
             return;
         }
+        // Drawn without a GPU, the window pays for every buffer it clears
+        // and for every raster thread it wakes.
+        const QSurfaceFormat format = check.window->format();
+        check.expect(format.depthBufferSize() <= 0 && format.stencilBufferSize() <= 0,
+                     QStringLiteral("no depth buffer (%1 bits) and no stencil buffer (%2 bits)")
+                         .arg(format.depthBufferSize())
+                         .arg(format.stencilBufferSize()));
+        check.expect(qgetenv("LP_NUM_THREADS") == "1",
+                     QStringLiteral("one raster thread for Mesa's llvmpipe"));
         QTest::qWait(2600); // the intro
         check.screen(QStringLiteral("ready"));
         check.dragBackground();
