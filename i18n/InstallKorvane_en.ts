@@ -4,7 +4,7 @@
 <context>
     <name>ContentView</name>
     <message>
-        <location filename="../InstallKorvane/screens/ContentView.qml" line="138"/>
+        <location filename="../InstallKorvane/screens/ContentView.qml" line="144"/>
         <source>Free, and it stays on your computer.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -59,18 +59,26 @@
 <context>
     <name>WindowButtons</name>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="65"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="71"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="72"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="78"/>
         <source>Minimize</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="80"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="86"/>
         <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WordmarkProgress</name>
+    <message>
+        <location filename="../InstallKorvane/components/WordmarkProgress.qml" line="30"/>
+        <source>Progress</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

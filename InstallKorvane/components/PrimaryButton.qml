@@ -24,7 +24,14 @@ Item {
     Keys.forwardTo: [spaceKey]
     Accessible.role: Accessible.Button
     Accessible.name: button.title
-    Accessible.onPressAction: button.clicked()
+
+    // An accessibility press, guarded like a click: a screen on its way out
+    // takes none. Named so rather than an onPressAction handler, which would
+    // offer the press a second time beside the button role's own.
+    function accessiblePressAction() {
+        if (button.enabled)
+            button.clicked();
+    }
 
     // The press effect scales the whole label, lift included, about its centre.
     Item {

@@ -24,6 +24,11 @@ Item {
         return Math.trunc(seconds / 0.45) % 2 === 0;
     }
 
+    // Read as a progress bar from 0 to 1 (progress_bar_accessible.cpp gives
+    // it its value).
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: qsTr("Progress")
+
     implicitWidth: 300
     implicitHeight: bar.width * 338 / 648
     height: bar.width * 338 / 648

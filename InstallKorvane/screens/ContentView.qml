@@ -100,27 +100,36 @@ Item {
             Layout.preferredHeight: 8
         }
 
-        ScreenHost {
-            id: screenArea
-            objectName: "screenArea"
+        // The screen area keeps its place in the column while it is hidden.
+        Item {
             Layout.fillWidth: true
-            m: root.m
-            opacity: root.productIn ? 1 : 0
-            transform: Translate {
-                y: root.productIn ? 0 : 12
+            Layout.preferredHeight: screenArea.height
 
-                Behavior on y {
+            ScreenHost {
+                id: screenArea
+                objectName: "screenArea"
+                width: parent.width
+                m: root.m
+                opacity: root.productIn ? 1 : 0
+                // Hidden until the reveal, so that screen readers do not find
+                // it while it is transparent.
+                visible: root.productIn
+                transform: Translate {
+                    y: root.productIn ? 0 : 12
+
+                    Behavior on y {
+                        NumberAnimation {
+                            duration: 550
+                            easing: Theme.easeOut
+                        }
+                    }
+                }
+
+                Behavior on opacity {
                     NumberAnimation {
                         duration: 550
                         easing: Theme.easeOut
                     }
-                }
-            }
-
-            Behavior on opacity {
-                NumberAnimation {
-                    duration: 550
-                    easing: Theme.easeOut
                 }
             }
         }

@@ -15,7 +15,7 @@ PhaseScreen {
         textFormat: Text.PlainText
         font: Theme.displayFont(30)
         color: Theme.paper
-        Accessible.role: Accessible.StaticText
+        Accessible.role: Accessible.Heading
         Accessible.name: text
     }
 

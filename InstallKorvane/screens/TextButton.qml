@@ -15,7 +15,14 @@ Text {
     Keys.forwardTo: [spaceKey]
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: button.clicked()
+
+    // An accessibility press, guarded like a click: a screen on its way out
+    // takes none. Named so rather than an onPressAction handler, which would
+    // offer the press a second time beside the button role's own.
+    function accessiblePressAction() {
+        if (button.enabled)
+            button.clicked();
+    }
 
     FocusRing {
         objectName: "focusRing"

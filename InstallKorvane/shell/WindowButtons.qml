@@ -34,9 +34,15 @@ Row {
         Keys.forwardTo: [spaceKey]
         Accessible.role: Accessible.Button
         Accessible.name: name
-        Accessible.onPressAction: {
+        // Qt 6.4 cannot tell screen readers a button is disabled: one that
+        // does nothing is left out rather than offered as pressable.
+        Accessible.ignored: !button.enabled
+
+        // Named so rather than an onPressAction handler, which would offer
+        // the press a second time beside the button role's own.
+        function accessiblePressAction() {
             if (button.enabled)
-                clicked();
+                button.clicked();
         }
 
         Text {

@@ -1,5 +1,6 @@
 #include "installer_app.h"
 
+#include "progress_bar_accessible.h"
 #include "resources.h"
 #include "theme.h"
 
@@ -66,6 +67,7 @@ InstallerApp::RenderingSettings::RenderingSettings() {
 InstallerApp::InstallerApp(int& argc, char** argv)
     : m_app(argc, argv) {
     theme::registerBrandFonts(resourcesFolder());
+    installProgressBarAccessibility();
     if (m_translator.load(QStringLiteral(":/i18n/InstallKorvane_en.qm")))
         QCoreApplication::installTranslator(&m_translator);
 }

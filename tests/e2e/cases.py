@@ -45,6 +45,7 @@ class Run:
         os.makedirs(self.home)
         os.makedirs(self.runtime, mode=0o700)
         self.window = None
+        self.path = "/usr/bin:/bin"
 
     def applications(self, *names):
         for name in names:
@@ -66,6 +67,23 @@ class Run:
         with open(self.agent_log) as log:
             return f"end\t{argument}\n" in log.readlines()
 
+    def opener(self):
+        """Puts a stand-in for the desktop's opener (xdg-open) first on the
+        installer's PATH; returns a function that lists what it was asked to open."""
+        os.makedirs(f"{self.scratch}/bin")
+        log = f"{self.scratch}/opened.log"
+        with open(f"{self.scratch}/bin/xdg-open", "w") as script:
+            script.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >>'{log}'\n")
+        os.chmod(f"{self.scratch}/bin/xdg-open", 0o755)
+        self.path = f"{self.scratch}/bin:{self.path}"
+
+        def opened():
+            if not os.path.exists(log):
+                return []
+            with open(log) as lines:
+                return lines.read().splitlines()
+        return opened
+
     def package_path(self, app=None):
         """Where the installer's package is: its resources beside its bin/ folder."""
         binary = os.path.dirname(os.path.realpath(app or self.app))
@@ -75,7 +93,7 @@ class Run:
         """Starts the installer with an empty home and runtime folder, under
         the tracer command when one is given."""
         env = {
-            "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "DISPLAY": self.desktop.display,
+            "PATH": self.path, "LANG": "C.UTF-8", "DISPLAY": self.desktop.display,
             "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
             "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "KORVANE_TEST_AGENT_LOG": self.agent_log,
@@ -373,6 +391,100 @@ def case_quit_keys_while_agent_runs(run):
         closes_while_agent_runs(run, lambda window: run.desktop.xdotool("key", key), key)
 
 
+def accessible_press(accessible):
+    """Presses a button as a screen reader does: its one "Press" action."""
+    actions = accessible.queryAction()
+    actions.doAction([actions.getName(i) for i in range(actions.nActions)].index("Press"))
+
+
+def case_screen_reader(run):
+    """What a screen reader finds in the window and does with it, through the
+    accessibility tree alone."""
+    import pyatspi
+    run.applications(PREMIERE_2026)
+    run.agent("fails_once.sh")
+    opened = run.opener()
+    window = run.start()
+
+    def look():
+        """(role, name, value, action names, enabled) of each element on show."""
+        elements = []
+        for accessible in window.accessibles():
+            try:
+                value = accessible.queryValue().currentValue
+            except NotImplementedError:
+                value = None
+            try:
+                actions = accessible.queryAction()
+                names = [actions.getName(i) for i in range(actions.nActions)]
+            except NotImplementedError:
+                names = []
+            enabled = accessible.getState().contains(pyatspi.STATE_ENABLED)
+            elements.append((accessible.getRoleName(), accessible.name, value, names, enabled))
+        return elements
+
+    def bar_value(elements):
+        return next((e[2] for e in elements if e[0] == "progress bar"), None)
+
+    # During the intro the bar fills while the screen area is still
+    # transparent: nothing of the ready screen is on show.
+    intro = []
+    deadline = time.monotonic() + 20
+    while True:
+        elements = look()
+        if bar_value(elements) is not None and bar_value(elements) < 1:
+            intro.append(elements)
+        if any(e[1] == FOOTER for e in elements):
+            break
+        expect(time.monotonic() < deadline, f"no footer within 20 s; the window shows {elements}")
+        time.sleep(0.05)
+    expect(intro, "the intro was seen under way")
+    for elements in intro:
+        shown = [e[1] for e in elements]
+        expect("Install" not in shown and FOOTER not in shown,
+               f"before the reveal only the bar and the window buttons show: {shown}")
+    expect(any(0 < bar_value(elements) < 1 for elements in intro),
+           f"the bar's value grows in steps: {[bar_value(elements) for elements in intro]}")
+
+    time.sleep(0.7)
+    elements = look()
+    bar = next(e for e in elements if e[0] == "progress bar")
+    expect_equal(bar[2], 1.0, "the full bar's value on the ready screen")
+    buttons = [e for e in elements if e[0] == "push button"]
+    expect_equal(sorted(e[1] for e in buttons), ["Close", "Install", "Minimize"],
+                 "the buttons on offer (the zoom button does nothing and is left out)")
+    for role, name, value, actions, enabled in buttons:
+        expect(enabled and actions.count("Press") == 1,
+               f"{name!r} is an enabled button with one press action: {actions}")
+
+    accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
+    window.wait_for_text(FAILED)
+    time.sleep(0.5)  # the failed screen's entrance
+    elements = look()
+    expect(("heading", FAILED) in [(e[0], e[1]) for e in elements],
+           f"the failed screen's heading is a heading: {elements}")
+    buttons = {e[1]: e for e in elements if e[0] == "push button"}
+    for name in ("Try again", "Open with Creative Cloud"):
+        expect(name in buttons and buttons[name][3].count("Press") == 1,
+               f"{name!r} is a button with one press action: {buttons.get(name)}")
+
+    accessibles = {a.name: a for a in window.accessibles()}
+    accessible_press(accessibles["Open with Creative Cloud"])
+    deadline = time.monotonic() + 5
+    while not opened() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    expect_equal(opened(), ["file://" + run.package_path()], "what the first press opened")
+    # "Try again" sends the failed screen on its way out; its buttons take no
+    # more presses while it fades.
+    accessible_press(accessibles["Try again"])
+    time.sleep(0.1)
+    accessible_press(accessibles["Open with Creative Cloud"])
+    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
+    time.sleep(0.5)
+    expect_equal(opened(), ["file://" + run.package_path()],
+                 "what was opened after a press on the screen on its way out")
+
+
 def case_demo_installs(run):
     # The machine's /Applications and agent path stay empty: the demo brings its own.
     window = run.start()
@@ -460,6 +572,9 @@ CASES = {
     "keyboard_tries_again": case_keyboard_tries_again,
     "close_while_agent_runs": case_close_while_agent_runs,
     "quit_keys_while_agent_runs": case_quit_keys_while_agent_runs,
+
+
+    "screen_reader": case_screen_reader,
     "leaves_no_trace": case_leaves_no_trace,
     "demo_installs": case_demo_installs,
     "demo_fails": case_demo_fails,

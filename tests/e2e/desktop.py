@@ -147,6 +147,11 @@ class Window:
         """Every element of the window that is on show, in tree order."""
         return self._showing(Element)
 
+    def accessibles(self):
+        """The accessibles of the window on show, in tree order, to be asked
+        and acted on as a screen reader does."""
+        return self._showing(lambda accessible: accessible)
+
     def names(self):
         """The names of the elements on show, in tree order. Lighter than
         shown(): two questions an element instead of five, so a look at the

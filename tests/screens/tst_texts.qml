@@ -47,6 +47,8 @@ TestCase {
     function screenFor(kind, message) {
         const view = createTemporaryObject(contentView, test);
         const area = findChild(view, "screenArea");
+        // Revealed at once, without waiting for the intro.
+        view.productIn = true;
         Fixture.setPhase(view.m, kind, message || "");
         tryVerify(() => area.current.kind === kind, 2000);
         return {
