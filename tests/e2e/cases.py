@@ -12,8 +12,10 @@ would have seen) beside the installer's own log in FOLDER.
 import argparse
 import glob
 import os
+import pwd
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -84,26 +86,46 @@ class Run:
                 return lines.read().splitlines()
         return opened
 
+    def agent_ended_at(self, argument):
+        """When an agent that notes the time of its ends ended the call."""
+        with open(self.agent_log) as log:
+            ends = [line.split("\t") for line in log if line.startswith(f"end\t{argument}\t")]
+        return float(ends[-1][2]) if ends else None
+
+    def agent_environment(self):
+        """The environment the agent was started with, as noted by the agent."""
+        with open(f"{self.agent_log}.environment", "rb") as noted:
+            entries = [entry.decode() for entry in noted.read().split(b"\0") if entry]
+        return dict(entry.split("=", 1) for entry in entries)
+
     def package_path(self, app=None):
         """Where the installer's package is: its resources beside its bin/ folder."""
         binary = os.path.dirname(os.path.realpath(app or self.app))
         return os.path.normpath(f"{binary}/../share/InstallKorvane/Korvane.ccx")
 
-    def start(self, app=None, trace=None, arguments=(), tracer=()):
+    def start(self, app=None, trace=None, arguments=(), tracer=(), env_changes=None,
+              preexec_fn=None):
         """Starts the installer with an empty home and runtime folder, under
-        the tracer command when one is given."""
+        the tracer command when one is given; env_changes adds variables to
+        its environment, or removes those given as None."""
         env = {
             "PATH": self.path, "LANG": "C.UTF-8", "DISPLAY": self.desktop.display,
             "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
             "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "KORVANE_TEST_AGENT_LOG": self.agent_log,
         }
+        for name, value in (env_changes or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        self.env = env
         command = [*tracer, app or self.app, *arguments]
         if trace:
             command = ["strace", "-ff", "-qq", "-o", trace, "-e",
                        "trace=open,openat,openat2,creat,mkdir,mkdirat,truncate,rename,renameat,"
                        "renameat2,link,linkat,symlink,symlinkat,%process", *command]
-        self.window = Window(self.desktop, command, env, f"{self.out}/installer.log")
+        self.window = Window(self.desktop, command, env, f"{self.out}/installer.log", preexec_fn)
         return self.window
 
     def wait_ready(self):
@@ -485,6 +507,40 @@ def case_screen_reader(run):
                  "what was opened after a press on the screen on its way out")
 
 
+def case_started_by_a_launcher(run):
+    # As a launcher may start it: SIGCHLD ignored (which survives exec), a
+    # startup notice in the environment, and Qt's own options on the command
+    # line. None of it changes the installer, and the agent gets exactly the
+    # environment the installer was started with.
+    run.applications(PREMIERE_2026)
+    run.agent("notes_environment.sh")
+    window = run.start(
+        arguments=["-qwindowtitle", "Hello", "-platform", "offscreen"],
+        env_changes={"DESKTOP_STARTUP_ID": "launcher-1234_TIME5678",
+                     "KORVANE_TEST_MARKER": "set by the launcher"},
+        preexec_fn=lambda: signal.signal(signal.SIGCHLD, signal.SIG_IGN))
+    run.wait_ready()
+    expect_equal(window.frame().name, "Install Korvane", "the window's title")
+    install_and_finish(run, window)
+    expect_equal(run.agent_environment(), run.env, "the agent's environment")
+
+
+def case_huge_last_line(run):
+    run.agent("fails_with_a_long_line.sh")
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    # The last two lines, the second cut to its last 2,000 characters.
+    window.wait_for_text("The install did not finish. Preparing Korvane.ccx …" + "x" * 1997 + "END",
+                         timeout=30)
+    seen = time.time()
+    print(f"the failed screen was seen {seen - run.agent_ended_at('--list'):.2f} s after "
+          "the agent's listing ended")
+    # The window answers a click at once: its own close button.
+    window.click("Close")
+    expect_equal(window.wait_exit(3), 0, "exit status after closing the window")
+
+
 def case_demo_installs(run):
     # The machine's /Applications and agent path stay empty: the demo brings its own.
     window = run.start()
@@ -539,11 +595,12 @@ def files_written(trace):
     return written
 
 
-def case_leaves_no_trace(run):
+def leaves_no_trace(run, env_changes=None, allowed=()):
+    """An install, traced: nothing is written but the paths in `allowed`."""
     run.applications(PREMIERE_2026)
     run.agent("succeeds.sh")
     trace = f"{run.scratch}/trace"
-    window = run.start(trace=trace)
+    window = run.start(trace=trace, env_changes=env_changes)
     run.wait_ready()
     install_and_finish(run, window)
     expect_equal(os.listdir(run.home), [], "the home folder after an install")
@@ -556,8 +613,26 @@ def case_leaves_no_trace(run):
             traced += file.read()
     expect(f'"{fonts}' in traced,
            "the trace shows the installer reading its fonts: its file calls were seen")
-    written = files_written(trace)
+    written = [line for line in files_written(trace)
+               if not any(f'"{path}"' in line for path in allowed)]
     expect(not written, "files opened for writing:\n" + "\n".join(written))
+
+
+def case_leaves_no_trace(run):
+    leaves_no_trace(run)
+
+
+def case_leaves_no_trace_without_runtime_dir(run):
+    # Without XDG_RUNTIME_DIR, Qt 6.4 makes a runtime folder of its own in the
+    # temporary folder while the application starts (see the README): that
+    # folder, left empty, is the only thing the installer may leave.
+    temporary = f"{run.scratch}/tmp"
+    os.makedirs(temporary)
+    qt_runtime = f"{temporary}/runtime-{pwd.getpwuid(os.geteuid()).pw_name}"
+    leaves_no_trace(run, {"XDG_RUNTIME_DIR": None, "TMPDIR": temporary}, allowed=[qt_runtime])
+    expect_equal(os.listdir(temporary), [os.path.basename(qt_runtime)],
+                 "the temporary folder after an install")
+    expect_equal(os.listdir(qt_runtime), [], "Qt's runtime folder after an install")
 
 
 CASES = {
@@ -575,7 +650,10 @@ CASES = {
 
 
     "screen_reader": case_screen_reader,
+    "started_by_a_launcher": case_started_by_a_launcher,
+    "huge_last_line": case_huge_last_line,
     "leaves_no_trace": case_leaves_no_trace,
+    "leaves_no_trace_without_runtime_dir": case_leaves_no_trace_without_runtime_dir,
     "demo_installs": case_demo_installs,
     "demo_fails": case_demo_fails,
 }

@@ -107,10 +107,11 @@ class Window:
     """The application started on the desktop, with the accessibility tree of
     its one window."""
 
-    def __init__(self, desktop, command, env, log_path):
+    def __init__(self, desktop, command, env, log_path, preexec_fn=None):
         self.desktop = desktop
         self.log = open(log_path, "w")
-        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=subprocess.STDOUT,
+                                        preexec_fn=preexec_fn)
 
     def _application(self):
         import pyatspi

@@ -4,10 +4,11 @@
 # machine changes.
 #
 # How: in a private mount namespace, a tmpfs becomes a new root holding a
-# recursive bind mount of each of this machine's top-level folders, plus
-# /Applications and /Library as empty tmpfs folders of their own; the command
-# runs chrooted into it. Every mount dies with the namespace, so the host's /
-# never gains a folder and no fixture outlives the test.
+# recursive bind mount of each of this machine's top-level folders but
+# /Applications and /Library (which some hosts have), and those two as empty
+# tmpfs folders of their own; the command runs chrooted into it. Every mount
+# dies with the namespace, so the host's / never gains a folder and no fixture
+# outlives the test.
 #
 # Usage: sandbox.sh SCRATCH COMMAND...   (SCRATCH: an empty folder for the new root)
 # Exits 77 (skipped) when no mount namespace can be had: not root and no user
@@ -24,6 +25,9 @@ if [ "${1-}" = --inside ]; then
     mount -t tmpfs -o mode=0755 korvane-root "$root"
     for entry in /*; do
         name=${entry#/}
+        case $name in
+        Applications | Library) continue ;; # the host's own, if any, stay out of sight
+        esac
         if [ -L "$entry" ]; then
             cp -P "$entry" "$root/$name"
         elif [ -d "$entry" ]; then

@@ -1,0 +1,62 @@
+// The memory an install's failure costs when the agent fails after 50 MB of
+// output in short lines: its output read and decoded, and the failure message
+// built from it. Run once; the counters give the output's size, the process's
+// peak resident memory before and after, and the peak per byte of output.
+#include "agent.h"
+#include "environment.h"
+#include "install_task.h"
+#include "runner.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr double outputBytes = 50 * 1024 * 1024;
+
+double peakResidentBytes() {
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+#ifdef __APPLE__
+    return double(usage.ru_maxrss); // in bytes there
+#else
+    return double(usage.ru_maxrss) * 1024; // in kilobytes here
+#endif
+}
+
+// An agent that prints outputBytes of 36-byte lines and fails.
+QString makeVerboseAgent(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("agent"));
+    QFile agent(path);
+    agent.open(QIODevice::WriteOnly);
+    agent.write("#!/bin/sh\nyes 'Extracting resources/panel/index.js' 2>/dev/null | head -c " +
+                QByteArray::number(qint64(outputBytes)) + "\nexit 1\n");
+    agent.close();
+    agent.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void failureOfLongOutput(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const QString agent = makeVerboseAgent(folder);
+    const double before = peakResidentBytes();
+    for (auto _ : state) {
+        const RunResult install =
+            run(installArguments(QStringLiteral("Korvane.ccx")), agent, environmentNow());
+        const QString message = installFailureMessage(install.output);
+        benchmark::DoNotOptimize(message.size());
+    }
+    const double peak = peakResidentBytes();
+    state.counters["output_MB"] = outputBytes / 1e6;
+    state.counters["peak_before_MB"] = before / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_output_byte"] = peak / outputBytes;
+}
+
+} // namespace
+
+BENCHMARK(failureOfLongOutput)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
