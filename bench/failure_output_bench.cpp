@@ -15,7 +15,10 @@
 
 namespace {
 
-constexpr double outputBytes = 50 * 1024 * 1024;
+// About 50 MB, in lines of 36 bytes.
+const QByteArray outputLine = "Extracting resources/panel/index.js";
+constexpr qint64 outputLines = 1'456'356;
+const double outputBytes = double(outputLines) * double(outputLine.size() + 1);
 
 double peakResidentBytes() {
     rusage usage = {};
@@ -27,13 +30,14 @@ double peakResidentBytes() {
 #endif
 }
 
-// An agent that prints outputBytes of 36-byte lines and fails.
+// An agent that prints outputLines lines and fails. Not yes | head: it starts
+// with SIGPIPE ignored, and a yes that does not check its writes never stops.
 QString makeVerboseAgent(const QTemporaryDir& folder) {
     const QString path = folder.filePath(QStringLiteral("agent"));
     QFile agent(path);
     agent.open(QIODevice::WriteOnly);
-    agent.write("#!/bin/sh\nyes 'Extracting resources/panel/index.js' 2>/dev/null | head -c " +
-                QByteArray::number(qint64(outputBytes)) + "\nexit 1\n");
+    agent.write("#!/bin/sh\nawk 'BEGIN { for (i = 0; i < " + QByteArray::number(outputLines) +
+                "; i++) print \"" + outputLine + "\" }'\nexit 1\n");
     agent.close();
     agent.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;

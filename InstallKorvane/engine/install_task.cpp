@@ -141,9 +141,9 @@ void launchInstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath
 }
 
 QString installFailureMessage(const QString& installOutput) {
-    // Found from the end, so that no other piece of a long output is copied,
-    // each cut to its last characters, so that the message stays cheap to lay
-    // out whatever the agent printed.
+    // The last two pieces are found from the end, so that no other piece of a
+    // long output is copied, and each is cut to its last characters, so that
+    // the message stays cheap to lay out whatever the agent printed.
     QStringList lastPieces;
     qsizetype end = installOutput.size();
     for (qsizetype i = end - 1; i >= -1 && lastPieces.size() < 2; --i) {
