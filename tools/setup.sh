@@ -15,7 +15,7 @@ packages=(
   libbenchmark-dev
   # running the window without a display, and reading it from outside
   libgl1-mesa-dri xvfb xauth openbox xdotool imagemagick x11-utils
-  dbus dbus-x11 at-spi2-core python3-pyatspi strace
+  dbus dbus-x11 at-spi2-core python3-pyatspi strace xclip
   # packaging and the resources' sources
   dpkg-dev file lintian fonts-dotgothic16 librsvg2-bin zip unzip
 )

@@ -101,14 +101,17 @@ Item {
         }
 
         // The screen area keeps its place in the column while it is hidden.
+        // It takes all the height the column leaves: a screen lays out from
+        // its top and may take as much as this (the failed screen's message
+        // scrolls beyond it).
         Item {
             Layout.fillWidth: true
-            Layout.preferredHeight: screenArea.height
+            Layout.fillHeight: true
 
             ScreenHost {
                 id: screenArea
                 objectName: "screenArea"
-                width: parent.width
+                anchors.fill: parent
                 m: root.m
                 opacity: root.productIn ? 1 : 0
                 // Hidden until the reveal, so that screen readers do not find
@@ -135,8 +138,7 @@ Item {
         }
 
         Item {
-            Layout.fillHeight: true
-            Layout.minimumHeight: 10
+            Layout.preferredHeight: 10
         }
 
         Text {

@@ -43,8 +43,6 @@ Item {
         incoming.enter();
     }
 
-    implicitHeight: current ? current.implicitHeight : 0
-
     // The exchange waits for the rest of the model's writes of the same turn
     // (start() writes the phase first, then clears the lines), so the new
     // screen is built from the finished state.

@@ -58,6 +58,13 @@ class Run:
         shutil.copy(f"{HERE}/agents/{script}", AGENT_PATH)
         os.chmod(AGENT_PATH, 0o755)
 
+    def failing_agent(self, output):
+        """An agent whose install prints `output` and fails."""
+        os.makedirs(os.path.dirname(AGENT_PATH))
+        with open(AGENT_PATH, "w") as agent:
+            agent.write(f"#!/bin/sh\n[ \"$1\" = --install ] || exit 0\ncat <<'END'\n{output}END\nexit 3\n")
+        os.chmod(AGENT_PATH, 0o755)
+
     def calls(self):
         """The agent's invocations so far, each as its list of arguments."""
         if not os.path.exists(self.agent_log):
@@ -398,6 +405,67 @@ def case_keyboard_tries_again(run):
                  "Space on Try again tried again and started nothing")
 
 
+def long_failure(length):
+    """The output of an agent whose failure message is `length` characters
+    long, and that message, which ends with the words "the agent's last words"."""
+    first = "Checking the package"
+    last = "and these are the agent's last words."
+    body = " ".join(f"Check {n} of the panel's manifest found a problem." for n in range(1, 100))
+    second = body[:length - len("The install did not finish. ") - len(first) - len(last) - 2]
+    second += " " + last
+    return f"{first}\n{second}\n", f"The install did not finish. {first} {second}"
+
+
+def case_long_failure_message(run):
+    output, message = long_failure(1400)
+    expect_equal(len(message), 1400, "the message's length")
+    run.failing_agent(output)
+    window = run.start()
+    run.wait_ready()
+    placed = window.position()
+    window.click("Install")
+    window.wait_for_text(message)
+    time.sleep(0.5)  # the failed screen's entrance
+    shown = window.wait_for_text(message)
+    try_again = window.button("Try again")
+    footer = window.wait_for_text(FOOTER)
+    top, bottom = placed[1], placed[1] + 440
+    expect(top < try_again.y and try_again.y + try_again.height <= footer.y - 10 and
+           shown.y + shown.height > try_again.y,
+           f"Try again whole above the footer, over the end of the message: {try_again}, "
+           f"{footer}, {shown}")
+    expect_equal(footer.y + footer.height, bottom - 26, "the footer's bottom edge")
+    # The wheel over the message scrolls it up to its last words, just above
+    # the buttons; the buttons stay.
+    run.desktop.xdotool("mousemove", str(shown.x + 200), str(shown.y + 20),
+                        *["click", "5"] * 40)
+    time.sleep(0.5)
+    scrolled = window.wait_for_text(message)
+    expect(scrolled.y < shown.y and try_again.y - 14 <= scrolled.y + scrolled.height <= try_again.y - 10,
+           f"the message scrolled to its end above the buttons: {scrolled}, {try_again}")
+    expect_equal(window.button("Try again").y, try_again.y, "where Try again is after scrolling")
+    run.desktop.screenshot(f"{run.out}/long-failure.png")
+    # Clicked into, the whole message is selected and copied; keys scroll it.
+    run.desktop.xdotool("mousemove", str(scrolled.x + 100), str(try_again.y - 24), "click", "1",
+                        "key", "ctrl+a", "key", "ctrl+c", "key", "Home")
+    time.sleep(0.3)
+    copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=run.desktop.env,
+                            capture_output=True, text=True, timeout=5).stdout
+    expect_equal(copied, message, "the clipboard after Ctrl+A and Ctrl+C in the message")
+    expect_equal(window.wait_for_text(message).y, shown.y, "the message's top after Home")
+    run.desktop.xdotool("key", "End")
+    time.sleep(0.3)
+    expect_equal(window.wait_for_text(message).y, scrolled.y, "the message's top after End")
+    # Selecting by dragging across the words selects them and leaves the window in place.
+    run.desktop.drag(scrolled.x + 20, try_again.y - 24, 200, 0)
+    time.sleep(0.3)
+    selected = subprocess.run(["xclip", "-o", "-selection", "primary"], env=run.desktop.env,
+                              capture_output=True, text=True, timeout=5).stdout
+    expect(len(selected) > 10 and selected in message,
+           f"dragging across the message selects part of it: {selected!r}")
+    expect_equal(window.position(), placed, "the window after selecting in the message")
+
+
 def case_close_while_agent_runs(run):
     run.applications(PREMIERE_2026)
     run.agent("slow.sh")
@@ -645,6 +713,7 @@ CASES = {
     "background_drags": case_background_drags,
     "keyboard_installs": case_keyboard_installs,
     "keyboard_tries_again": case_keyboard_tries_again,
+    "long_failure_message": case_long_failure_message,
     "close_while_agent_runs": case_close_while_agent_runs,
     "quit_keys_while_agent_runs": case_quit_keys_while_agent_runs,
 

@@ -54,6 +54,7 @@ TestCase {
         tryVerify(() => view.productIn, 4000);
         mouseClick(findChild(area.current, "install"));
         tryVerify(() => area.current.kind === Phase.Failed, 10000);
-        compare(findChild(area.current, "message").text, "The install did not finish. <b>beta</b>\r\n&amp; gamma <i>x</i>");
+        // Its carriage return and line feed are one line break.
+        compare(findChild(area.current, "message").text, "The install did not finish. <b>beta</b>\n&amp; gamma <i>x</i>");
     }
 }

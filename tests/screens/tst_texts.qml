@@ -152,14 +152,57 @@ TestCase {
         const shown = screenFor(Phase.Failed, data.message);
         verify(!findChild(shown.screen, "productHeader"));
         const message = findChild(shown.screen, "message");
-        compare(message.text, data.message);
-        compare(message.textFormat, Text.PlainText);
+        // The text as the message holds it; a carriage return before a line
+        // feed is part of its line break.
+        const text = data.message.replace(/\r\n/g, "\n");
+        compare(message.text, text);
+        compare(message.textFormat, TextEdit.PlainText);
         verify(message.lineCount >= data.lines, message.lineCount + " lines");
-        verify(!message.truncated);
         verify(message.height >= message.contentHeight);
+        // Short enough to show whole, without scrolling.
+        const area = findChild(shown.screen, "messageArea");
+        compare(area.height, message.height);
         const tryAgain = findChild(shown.screen, "tryAgain");
-        verify(tryAgain.mapToItem(shown.screen, 0, 0).y >= message.y + message.height + 12 - 0.5);
-        compare(shownTexts(shown.screen), ["that didn't work", data.message, "Try again", "Open with Creative Cloud"]);
+        verify(tryAgain.mapToItem(shown.screen, 0, 0).y >= area.y + area.height + 12 - 0.5);
+        compare(shownTexts(shown.screen), ["that didn't work", text, "Try again", "Open with Creative Cloud"]);
+    }
+
+    // Past a few lines the message stops growing above the button row, which
+    // stays whole above the footer, and scrolls to its last words.
+    function test_long_failed_message_data() {
+        const words = "The agent said something rather long about what went wrong. ";
+        return [{
+                "tag": "1,400 characters",
+                "message": ("The install did not finish. " + words.repeat(25)).slice(0, 1400)
+            }, {
+                "tag": "the longest the engine keeps",
+                "message": "The install did not finish. …" + words.repeat(33).slice(0, 2000) + " …" + words.repeat(33).slice(0, 2000)
+            }];
+    }
+    function test_long_failed_message(data) {
+        const shown = screenFor(Phase.Failed, data.message);
+        // Measured where the intro has put the screen area and the screen's
+        // entrance has put the screen.
+        tryVerify(() => shown.view.productIn, 4000);
+        tryCompare(findChild(shown.view, "screenArea").transform[0], "y", 0, 2000);
+        tryCompare(shown.screen, "y", 0, 2000);
+        const area = findChild(shown.screen, "messageArea");
+        const message = findChild(shown.screen, "message");
+        const footer = findChild(shown.view, "footer");
+        const tryAgain = findChild(shown.screen, "tryAgain");
+        compare(message.text, data.message);
+        compare(footer.mapToItem(shown.view, 0, footer.height).y, 414);
+        const buttonBottom = tryAgain.mapToItem(shown.view, 0, tryAgain.height).y;
+        verify(buttonBottom <= footer.mapToItem(shown.view, 0, 0).y - 10 + 0.5, "Try again ends at " + buttonBottom);
+        verify(area.height < message.height, area.height + " of " + message.height + " shown");
+        verify(area.height > 40, area.height + " tall");
+        compare(area.contentY, 0);
+        // Turns of the wheel, each given time to glide, until the last line shows.
+        for (let turn = 0; turn < 100 && area.contentY + area.height < message.height - 0.5; ++turn) {
+            mouseWheel(area, area.width / 2, area.height / 2, 0, -120);
+            wait(20);
+        }
+        fuzzyCompare(area.contentY + area.height, message.height, 0.5);
     }
 
     function test_open_with_creative_cloud() {
