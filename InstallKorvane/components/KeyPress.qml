@@ -9,19 +9,21 @@ Item {
 
     signal clicked
 
-    property bool down: false
-    readonly property bool held: down && parent.activeFocus
+    property bool held: false
 
-    onHeldChanged: {
-        if (!held)
-            down = false;
+    Connections {
+        target: keys.parent
+        function onActiveFocusChanged() {
+            if (!keys.parent.activeFocus)
+                keys.held = false;
+        }
     }
     Keys.onPressed: event => {
         if (event.key !== Qt.Key_Space)
             return;
         event.accepted = true;
         if (!event.isAutoRepeat)
-            down = true;
+            keys.held = true;
     }
     Keys.onReleased: event => {
         if (event.key !== Qt.Key_Space)
@@ -29,8 +31,8 @@ Item {
         event.accepted = true;
         if (event.isAutoRepeat)
             return;
-        const click = held;
-        down = false;
+        const click = keys.held;
+        keys.held = false;
         if (click)
             keys.clicked();
     }
