@@ -604,9 +604,9 @@ def case_huge_last_line(run):
     seen = time.time()
     print(f"the failed screen was seen {seen - run.agent_ended_at('--list'):.2f} s after "
           "the agent's listing ended")
-    # The window answers a click at once: its own close button.
-    window.click("Close")
-    expect_equal(window.wait_exit(3), 0, "exit status after closing the window")
+    # The window answers a click at once: Try again brings back the ready screen.
+    window.click("Try again")
+    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2027 or newer.", timeout=3)
 
 
 def case_demo_installs(run):
