@@ -1,7 +1,11 @@
+#include "shell/display_check.h"
 #include "shell/installer_app.h"
 #include "surroundings.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
@@ -9,6 +13,10 @@ int main(int, char* argv[]) {
     // Before Qt or the installer's own settings change it: the agent is
     // started with exactly the environment the installer was started with.
     Environment startingEnvironment = environmentNow();
+    if (const auto missing = missingGraphicalDisplay()) {
+        std::fputs(missing->c_str(), stderr);
+        return EXIT_FAILURE;
+    }
     // The installer takes no command-line arguments, Qt's own options among
     // them: Qt is given the program's name alone.
     int qtArgc = 1;

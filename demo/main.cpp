@@ -2,6 +2,7 @@
 // shipped beside the build, so its whole install can be watched anywhere.
 // Run it with --fail to watch a failing install.
 
+#include "display_check.h"
 #include "installer_app.h"
 #include "resources.h"
 #include "surroundings.h"
@@ -11,6 +12,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
@@ -19,6 +22,10 @@ int main(int argc, char* argv[]) {
     const bool failing = std::any_of(
         argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--fail"; });
     Environment startingEnvironment = environmentNow();
+    if (const auto missing = missingGraphicalDisplay()) {
+        std::fputs(missing->c_str(), stderr);
+        return EXIT_FAILURE;
+    }
     InstallerApp app(argc, argv);
     // Told through its environment, the simulated agent fails.
     if (failing)

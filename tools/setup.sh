@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build clang-format
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
-  qt6-tools-dev qt6-l10n-tools qt6-qpa-plugins libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   qt6-shadertools-dev qt6-shader-baker
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-window
   qml6-module-qtquick-layouts qml6-module-qtquick-shapes qml6-module-qtqml-workerscript

@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""The built binaries started where Qt would find no display: one plain line
+on standard error, a failing exit status and no signal, never Qt's abort.
+
+    no_display.py INSTALLER DEMO
+"""
+
+import os
+import secrets
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+BINARIES = sys.argv[1:3]
+DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")
+
+
+class VirtualDisplay:
+    """An X server that lets in only the holders of its cookie."""
+
+    def __init__(self, scratch):
+        cookie = secrets.token_hex(16)
+        self.server_authority = f"{scratch}/server-authority"
+        self.client_authority = f"{scratch}/client-authority"
+        self.xauth(self.server_authority, "add", ":0", ".", cookie)
+        number_read, number_written = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(number_written), "-auth", self.server_authority,
+             "-nolisten", "tcp", "-screen", "0", "800x600x24"],
+            pass_fds=[number_written], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(number_written)
+        # Left open while the server runs: it writes its number again each
+        # time its last client leaves, and dies when nobody can read it.
+        self.number = os.fdopen(number_read)
+        self.display = ":" + self.number.readline().strip()
+        self.xauth(self.client_authority, "add", self.display, ".", cookie)
+
+    @staticmethod
+    def xauth(file, *command):
+        subprocess.run(["xauth", "-q", "-f", file, *command], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+        self.number.close()
+
+
+class NoDisplay(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="korvane-no-display-")
+        cls.screen = VirtualDisplay(cls.scratch)
+        cls.no_cookie = f"{cls.scratch}/no-cookie"
+        open(cls.no_cookie, "w").close()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.close()
+        shutil.rmtree(cls.scratch)
+
+    def environment(self, **variables):
+        env = {name: value for name, value in os.environ.items() if name not in DISPLAY_VARIABLES}
+        env.update(HOME=self.scratch, XDG_RUNTIME_DIR=self.scratch, **variables)
+        return env
+
+    def test_says_so_in_one_line(self):
+        unserved = next(f":{number}" for number in range(500, 600)
+                        if not os.path.exists(f"/tmp/.X11-unix/X{number}"))
+        cases = {
+            "nothing set": ({}, "neither WAYLAND_DISPLAY nor DISPLAY is set"),
+            # Qt takes an empty variable for an unset one.
+            "all empty": (dict(DISPLAY="", WAYLAND_DISPLAY="", QT_QPA_PLATFORM=""),
+                          "neither WAYLAND_DISPLAY nor DISPLAY is set"),
+            "a display nobody serves": (dict(DISPLAY=unserved),
+                                        f"DISPLAY {unserved} cannot be connected to"),
+            # Its socket is there and takes the connection; the server then
+            # refuses a client without its cookie, as Qt would find.
+            "a display that refuses us": (
+                dict(DISPLAY=self.screen.display, XAUTHORITY=self.no_cookie),
+                f"DISPLAY {self.screen.display} cannot be connected to (Authorization required"),
+        }
+        for binary in BINARIES:
+            for case, (variables, what) in cases.items():
+                with self.subTest(binary=os.path.basename(binary), case=case):
+                    started = subprocess.run([binary], env=self.environment(**variables),
+                                             capture_output=True, text=True, timeout=30)
+                    # A negative status is a signal: Qt's abort.
+                    self.assertEqual(started.returncode, 1, started.stderr)
+                    self.assertEqual(started.stdout, "")
+                    lines = started.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, started.stderr)
+                    self.assertTrue(lines[0].startswith(
+                        "Install Korvane needs a graphical display, and " + what), lines[0])
+                    self.assertIn("xvfb-run -a build/bin/InstallKorvaneDemo", lines[0])
+
+    def test_opens_its_window_on_a_display_that_lets_it_in(self):
+        variables = dict(DISPLAY=self.screen.display, XAUTHORITY=self.screen.client_authority)
+        installer = subprocess.Popen([BINARIES[0]], env=self.environment(**variables),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(installer.stderr.close)
+        self.addCleanup(installer.wait)
+        self.addCleanup(installer.kill)
+        deadline = time.monotonic() + 30
+        while installer.poll() is None and time.monotonic() < deadline:
+            search = subprocess.run(["xdotool", "search", "--pid", str(installer.pid)],
+                                    env=self.environment(**variables), capture_output=True)
+            if search.returncode == 0:
+                return
+            time.sleep(0.1)
+        said = installer.stderr.read() if installer.poll() is not None else ""
+        self.fail(f"no window; the installer said: {said}")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
