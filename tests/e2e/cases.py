@@ -341,20 +341,32 @@ def case_background_drags(run):
            f"each drag of 60 points moves the window 60 points: {moves}")
 
 
-def focus_ring_shown(run, button):
-    """Whether the focus ring is drawn around the button: bone 4 points left
-    of it, inside the 2-point outline that lies 3 points outside its shape."""
-    red, green, blue = run.desktop.pixels(button.x - 4, button.y + button.height // 2, 1, 1)
-    return min(red, green, blue) > 200
+def focus_ring_shown(run, button, expected):
+    """Whether the focus ring is drawn around the button, given a moment to
+    become what is expected: bone 4 points left of the button, inside the
+    2-point outline that lies 3 points outside its shape."""
+    deadline = time.monotonic() + 2
+    while True:
+        red, green, blue = run.desktop.pixels(button.x - 4, button.y + button.height // 2, 1, 1)
+        shown = min(red, green, blue) > 200
+        if shown == expected or time.monotonic() > deadline:
+            return shown
+        time.sleep(0.05)
 
 
 def press_keys(run, window, *keys):
-    """Presses each key in turn; the names of the elements that have the focus after each."""
+    """Presses each key in turn; the name of the element that has the focus
+    after each, read once it has moved (or a second later)."""
     focused = []
     for key in keys:
+        before = window.focused()
         run.desktop.xdotool("key", key)
-        time.sleep(0.1)
-        focused.append(window.focused())
+        deadline = time.monotonic() + 1
+        after = window.focused()
+        while after == before and time.monotonic() < deadline:
+            time.sleep(0.05)
+            after = window.focused()
+        focused.append(after)
     return focused
 
 
@@ -368,9 +380,9 @@ def case_keyboard_installs(run):
     expect_equal(press_keys(run, window, "Return"), [None], "the focus after Return")
     time.sleep(0.5)
     expect(run.calls() == [] and "Install" in window.names(), "Return pressed nothing")
-    expect(not focus_ring_shown(run, install), "no focus ring before Tab")
+    expect(not focus_ring_shown(run, install, False), "no focus ring before Tab")
     expect_equal(press_keys(run, window, "Tab"), ["Install"], "the focus after the first Tab")
-    expect(focus_ring_shown(run, install), "Install shows its focus ring")
+    expect(focus_ring_shown(run, install, True), "Install shows its focus ring")
     run.desktop.xdotool("key", "space")
     window.wait_for_text(DONE)
     expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
@@ -392,13 +404,14 @@ def case_keyboard_tries_again(run):
     expect_equal(press_keys(run, window, "Tab", "Tab", "Tab", "Tab", "Tab", "shift+Tab", "Tab"),
                  ["Try again", "Open with Creative Cloud", "Close", "Minimize", "Try again",
                   "Minimize", "Try again"], "the focus after each Tab and Shift+Tab")
-    expect(focus_ring_shown(run, try_again), "Try again shows its focus ring")
+    expect(focus_ring_shown(run, try_again, True), "Try again shows its focus ring")
     # A mouse click leaves no ring behind, though Try again keeps the focus.
     heading = window.wait_for_text(FAILED)
     run.desktop.xdotool("mousemove", str(heading.x + 10), str(heading.y + heading.height // 2),
                         "click", "1")
     time.sleep(0.2)
-    expect(not focus_ring_shown(run, try_again), "no focus ring after a mouse click")
+    expect(not focus_ring_shown(run, try_again, False), "no focus ring after a mouse click")
+    expect_equal(window.focused(), "Try again", "the focus after the mouse click")
     expect_equal(press_keys(run, window, "space"), [None], "the focus after Space")
     window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
     expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
@@ -437,32 +450,34 @@ def case_long_failure_message(run):
     expect_equal(footer.y + footer.height, bottom - 26, "the footer's bottom edge")
     # The wheel over the message scrolls it up to its last words, just above
     # the buttons; the buttons stay.
+    def message_where(condition, what):
+        return window.wait_for(
+            lambda elements: next((e for e in elements if e.name == message and condition(e)), None),
+            what)
+
     run.desktop.xdotool("mousemove", str(shown.x + 200), str(shown.y + 20),
                         *["click", "5"] * 40)
-    time.sleep(0.5)
+    message_where(lambda e: e.y + e.height <= try_again.y - 10, "the message's end shown")
+    time.sleep(0.3)  # the wheel's glide
     scrolled = window.wait_for_text(message)
-    expect(scrolled.y < shown.y and try_again.y - 14 <= scrolled.y + scrolled.height <= try_again.y - 10,
-           f"the message scrolled to its end above the buttons: {scrolled}, {try_again}")
+    expect(try_again.y - 14 <= scrolled.y + scrolled.height <= try_again.y - 10,
+           f"the message scrolled to its end, just above the buttons: {scrolled}, {try_again}")
     expect_equal(window.button("Try again").y, try_again.y, "where Try again is after scrolling")
-    run.desktop.screenshot(f"{run.out}/long-failure.png")
     # Clicked into, the whole message is selected and copied; keys scroll it.
     run.desktop.xdotool("mousemove", str(scrolled.x + 100), str(try_again.y - 24), "click", "1",
                         "key", "ctrl+a", "key", "ctrl+c", "key", "Home")
-    time.sleep(0.3)
-    copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=run.desktop.env,
-                            capture_output=True, text=True, timeout=5).stdout
-    expect_equal(copied, message, "the clipboard after Ctrl+A and Ctrl+C in the message")
-    expect_equal(window.wait_for_text(message).y, shown.y, "the message's top after Home")
+    expect_equal(run.desktop.selection("clipboard", lambda text: text == message), message,
+                 "the clipboard after Ctrl+A and Ctrl+C in the message")
+    message_where(lambda e: e.y == shown.y, "the message's start after Home")
     run.desktop.xdotool("key", "End")
-    time.sleep(0.3)
-    expect_equal(window.wait_for_text(message).y, scrolled.y, "the message's top after End")
+    message_where(lambda e: e.y == scrolled.y, "the message's end after End")
     # Selecting by dragging across the words selects them and leaves the window in place.
     run.desktop.drag(scrolled.x + 20, try_again.y - 24, 200, 0)
-    time.sleep(0.3)
-    selected = subprocess.run(["xclip", "-o", "-selection", "primary"], env=run.desktop.env,
-                              capture_output=True, text=True, timeout=5).stdout
-    expect(len(selected) > 10 and selected in message,
-           f"dragging across the message selects part of it: {selected!r}")
+    def part_of_message(text):
+        return 10 < len(text) < len(message) and text in message
+
+    selected = run.desktop.selection("primary", part_of_message)
+    expect(part_of_message(selected), f"dragging across the message selects part of it: {selected!r}")
     expect_equal(window.position(), placed, "the window after selecting in the message")
 
 

@@ -82,6 +82,17 @@ class Desktop:
         self.xdotool("mousemove", str(x), str(y), "mousedown", "1", *moves, "sleep", "0.05",
                      "mouseup", "1")
 
+    def selection(self, name, accepts, timeout=3):
+        """The text of the X selection `name` ("clipboard", "primary"), read
+        as a paste reads it, once accepts(text) or the time is up."""
+        deadline = time.monotonic() + timeout
+        while True:
+            text = subprocess.run(["xclip", "-o", "-selection", name], env=self.env,
+                                  capture_output=True, text=True, timeout=5).stdout
+            if accepts(text) or time.monotonic() > deadline:
+                return text
+            time.sleep(0.1)
+
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, check=False)
 
