@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-tools/build.sh
+# As CI builds: a warning in the project's own code fails the build.
+tools/build.sh -DKORVANE_WARNINGS_AS_ERRORS=ON
 tools/check-style.sh
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -174,7 +174,7 @@ private slots:
         QVERIFY(drawn.isValid() && file.isValid());
         QCOMPARE(postScriptName(drawn), face);
         QCOMPARE(drawn.pixelSize(), qreal(pixelSize));
-        for (const QString character : {QStringLiteral("H"), QStringLiteral("a")})
+        for (const QString& character : {QStringLiteral("H"), QStringLiteral("a")})
             QCOMPARE(glyphImage(drawn, character), glyphImage(file, character));
     }
 
@@ -191,7 +191,7 @@ private slots:
         const QRawFont regular(builtFonts() + QStringLiteral("InterTight-Regular.ttf"), 16);
         QVERIFY(drawn.isValid() && regular.isValid());
         QCOMPARE(postScriptName(drawn), QStringLiteral("InterTight-Regular"));
-        for (const QString character : {QStringLiteral("H"), QStringLiteral("a")})
+        for (const QString& character : {QStringLiteral("H"), QStringLiteral("a")})
             QCOMPARE(glyphImage(drawn, character), glyphImage(regular, character));
     }
 

@@ -145,7 +145,7 @@ int main(int argc, char* argv[]) {
     fixture.useApplications({QStringLiteral("Adobe Premiere Pro 2025")});
     fixture.useAgent(0, QStringLiteral("Installed.\n"), QStringLiteral("Korvane 1.0.0\n"));
 
-    Pictures pictures{folder, scaleSuffix()};
+    Pictures pictures{folder, scaleSuffix(), nullptr, {}};
     int status = 0;
     const auto stop = [](const char* what) {
         std::printf("FAIL waiting for %s\n", what);
