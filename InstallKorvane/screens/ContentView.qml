@@ -100,10 +100,9 @@ Item {
             Layout.preferredHeight: 8
         }
 
-        // The screen area keeps its place in the column while it is hidden.
-        // It takes all the height the column leaves: a screen lays out from
-        // its top and may take as much as this (the failed screen's message
-        // scrolls beyond it).
+        // The screen area takes all the height the column leaves: a screen
+        // lays out from its top and may take as much as this (the failed
+        // screen's message scrolls beyond it).
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -113,11 +112,14 @@ Item {
                 objectName: "screenArea"
                 anchors.fill: parent
                 m: root.m
-                opacity: root.productIn ? 1 : 0
-                // Hidden until the reveal, so that screen readers do not find
-                // it while it is transparent.
-                visible: root.productIn
+                // Until the reveal it is drawn outside the window, where
+                // screen readers do not find it either, just opaque enough for
+                // the renderer to draw it: so the reveal finds the screen's
+                // glyphs, images and shaders made, instead of stalling for half
+                // a second on renderers without a GPU.
+                opacity: root.productIn ? 1 : 0.002
                 transform: Translate {
+                    x: root.productIn ? 0 : root.width
                     y: root.productIn ? 0 : 12
 
                     Behavior on y {
@@ -160,28 +162,67 @@ Item {
         }
     }
 
-    // The intro: 0.35 s, twelve steps of 0.085 s shown without animation,
-    // 0.15 s, then the reveal. Timers, so nothing waits on the thread.
-    Timer {
-        running: true
-        interval: 350
-        onTriggered: introSteps.start()
-    }
-    Timer {
-        id: introSteps
-        interval: 85
-        repeat: true
-        onTriggered: {
-            root.introStep += 1;
-            if (root.introStep === 12) {
-                stop();
-                reveal.start();
+    // The intro, on the window's own clock: its frames. It starts when the
+    // first frame is on screen: 0.35 s, then twelve steps 0.085 s apart
+    // shown without animation, 0.15 s, then the reveal. Each change is due a
+    // fixed time after the one before it was on screen, and goes into the
+    // first frame expected on screen by then, so a slow frame delays what
+    // follows instead of bunching it up. A change may come up to 2 ms early,
+    // so that a 60 Hz display shows a step every five frames (83.3 ms), not
+    // every six.
+    QtObject {
+        id: intro
+
+        // Frames prepared and frames on screen so far; they reach the screen
+        // in the order they were prepared.
+        property int prepared: 0
+        property int shown: 0
+        // When each frame on its way was prepared, oldest first (ms).
+        property var preparedAt: []
+        // How long the last frame took from its preparation to the screen (ms).
+        property real lag: 0
+        // When the next change is due on screen (ms); 0 until the first frame is.
+        property real due: 0
+        // The frame carrying the last change until it is on screen, then 0.
+        property int changeFrame: 0
+
+        function framePrepared() {
+            const now = Date.now();
+            prepared += 1;
+            preparedAt.push(now);
+            if (due > 0 && changeFrame === 0 && now + lag >= due - 2) {
+                if (root.introStep < 12)
+                    root.introStep += 1;
+                else
+                    root.productIn = true;
+                changeFrame = prepared;
+            }
+            // The intro is an animation: it wants every frame until it ends.
+            root.Window.window.update();
+        }
+        function frameShown() {
+            // A frame prepared before the view was made is not the intro's.
+            if (preparedAt.length === 0)
+                return;
+            const now = Date.now();
+            shown += 1;
+            lag = now - preparedAt.shift();
+            if (due === 0) {
+                due = now + 350 + 85;
+            } else if (changeFrame !== 0 && shown >= changeFrame) {
+                changeFrame = 0;
+                due = now + (root.introStep < 12 ? 85 : 150);
             }
         }
     }
-    Timer {
-        id: reveal
-        interval: 150
-        onTriggered: root.productIn = true
+    Connections {
+        target: root.Window.window
+        enabled: !root.productIn
+        function onAfterAnimating() {
+            intro.framePrepared();
+        }
+        function onFrameSwapped() {
+            intro.frameShown();
+        }
     }
 }

@@ -27,7 +27,9 @@ TestCase {
         compare(view.introStep, 0);
         verify(!view.productIn);
         compare(bar.value, 0);
-        compare(area.opacity, 0);
+        // Drawn outside the window, all but transparent, until the reveal.
+        verify(area.opacity < 0.01);
+        compare(area.transform[0].x, view.width);
         compare(area.transform[0].y, 12);
         compare(footer.opacity, 0);
 
@@ -57,8 +59,9 @@ TestCase {
         verify(view.introDone);
 
         // The reveal fades the screen and the footer in and lifts the screen.
-        compare(reveal.area, 0);
+        verify(reveal.area < 0.01);
         compare(reveal.footer, 0);
+        compare(area.transform[0].x, 0);
         tryCompare(area, "opacity", 1, 2000);
         tryCompare(footer, "opacity", 1, 2000);
         tryCompare(area.transform[0], "y", 0, 2000);

@@ -1,0 +1,149 @@
+// The intro of the real installer window, measured frame by frame: for every
+// frame put on screen, when it got there and which intro step and screen-area
+// opacity it carried (read while the frame's scene was synchronised, with the
+// QML side held still). Then checks the intro's clock against those frames:
+//
+// - it starts when the first frame is on screen, and its first step comes
+//   0.435 s later;
+// - the twelve steps show one by one, in order, none skipped, each at least
+//   0.085 s after the one before it was on screen and in the first frame
+//   after that time, or the next (a frame may already be on its way);
+// - the first to the last step spans 0.935 s (within 0.1 s), and the screen
+//   area's opacity reaches 0.5 about 0.34 s after the last step (within 0.1 s).
+//
+//   intro_frames
+#include "installer_app.h"
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
+
+namespace {
+struct Frame {
+    double shownAt; // seconds since the window was shown
+    int step;
+    double opacity;
+};
+
+struct Frames {
+    QElapsedTimer clock;
+    std::mutex lock;
+    std::vector<Frame> shown;
+    // What the frame being rendered carries, read during its synchronisation.
+    int syncedStep = 0;
+    double syncedOpacity = 0;
+};
+
+int failures = 0;
+
+void expect(bool ok, const QString& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
+    std::fflush(stdout);
+    failures += ok ? 0 : 1;
+}
+
+// The first frame on screen at or after `time`, as an index into `frames`.
+std::size_t firstFrameFrom(const std::vector<Frame>& frames, double time) {
+    std::size_t i = 0;
+    while (i < frames.size() && frames[i].shownAt < time)
+        ++i;
+    return i;
+}
+
+void check(const std::vector<Frame>& frames) {
+    // When each step was first on screen, by its number.
+    std::vector<double> stepShown(13, -1);
+    std::vector<int> order;
+    double halfOpaque = -1;
+    for (const Frame& frame : frames) {
+        if (order.empty() || order.back() != frame.step)
+            order.push_back(frame.step);
+        if (stepShown[frame.step] < 0)
+            stepShown[frame.step] = frame.shownAt;
+        if (halfOpaque < 0 && frame.opacity >= 0.5)
+            halfOpaque = frame.shownAt;
+    }
+    QStringList steps;
+    for (int step : order)
+        steps << QString::number(step);
+    expect(order == std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+           QStringLiteral("the steps on screen in order, none skipped: %1").arg(steps.join(' ')));
+    if (order.size() != 13 || halfOpaque < 0) {
+        expect(false, QStringLiteral("the reveal seen"));
+        return;
+    }
+    const double start = frames.front().shownAt;
+    std::printf("-- the first frame on screen %g s after the window was shown\n", start);
+    expect(stepShown[1] - start >= 0.435 - 0.002,
+           QStringLiteral("the first step %1 s after the first frame").arg(stepShown[1] - start));
+    for (int step = 2; step <= 12; ++step) {
+        const double due = stepShown[step - 1] + 0.085;
+        // None early, by more than the 2 ms a 60 Hz display needs to show a
+        // step every five frames and the 3 ms a frame's way to the screen
+        // may take longer than the one before's; none later than the frame
+        // after the first one on screen from its time.
+        const std::size_t first = firstFrameFrom(frames, due - 0.005);
+        const double latest = frames[std::min(first + 1, frames.size() - 1)].shownAt;
+        expect(stepShown[step] >= due - 0.005 && stepShown[step] <= latest,
+               QStringLiteral("step %1 %2 s after the one before, its frames from %3 s")
+                   .arg(step)
+                   .arg(stepShown[step] - stepShown[step - 1])
+                   .arg(frames[first].shownAt - stepShown[step - 1]));
+    }
+    const double span = stepShown[12] - stepShown[1];
+    expect(std::abs(span - 0.935) <= 0.1,
+           QStringLiteral("first to last step in %1 s, 0.935 s due").arg(span));
+    const double reveal = halfOpaque - stepShown[12];
+    expect(std::abs(reveal - 0.338) <= 0.1,
+           QStringLiteral("the screen area half opaque %1 s after the last step, 0.338 s due")
+               .arg(reveal));
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    InstallerApp app(argc, argv);
+    Frames frames;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::topLevelWindows().value(0));
+        QQuickItem* view =
+            window ? window->findChild<QQuickItem*>(QStringLiteral("contentView")) : nullptr;
+        QQuickItem* area =
+            window ? window->findChild<QQuickItem*>(QStringLiteral("screenArea")) : nullptr;
+        if (!view || !area) {
+            QCoreApplication::exit(2);
+            return;
+        }
+        // Render thread; the items' thread waits while the scene is synchronised.
+        QObject::connect(
+            window, &QQuickWindow::afterSynchronizing, window,
+            [&frames, view, area] {
+                const std::lock_guard hold(frames.lock);
+                frames.syncedStep = view->property("introStep").toInt();
+                frames.syncedOpacity = area->opacity();
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [&frames] {
+                const std::lock_guard hold(frames.lock);
+                frames.shown.push_back(
+                    {frames.clock.nsecsElapsed() / 1e9, frames.syncedStep, frames.syncedOpacity});
+            },
+            Qt::DirectConnection);
+        frames.clock.start();
+        QTest::qWaitFor([&] { return area->opacity() >= 1; }, 10000);
+        const std::lock_guard hold(frames.lock);
+        check(frames.shown);
+        QCoreApplication::exit(failures);
+    });
+    return app.exec();
+}
