@@ -140,7 +140,8 @@ int main(int argc, char* argv[]) {
             },
             Qt::DirectConnection);
         frames.clock.start();
-        QTest::qWaitFor([&] { return area->opacity() >= 1; }, 10000);
+        expect(QTest::qWaitFor([&] { return area->opacity() >= 1; }, 10000),
+               QStringLiteral("the reveal ends"));
         const std::lock_guard hold(frames.lock);
         check(frames.shown);
         QCoreApplication::exit(failures);
