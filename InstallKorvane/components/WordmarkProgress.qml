@@ -16,6 +16,8 @@ Item {
 
     // How much of the bright wordmark shows: none for a negative or NaN value.
     readonly property real revealedWidth: bar.value * bar.width >= 0 ? bar.value * bar.width : 0
+    // Whether the bright part has moved within the last tenth of a second.
+    readonly property bool gliding: settling.running
     readonly property bool caretShown: bar.value > 0.001 && bar.value < 0.999 && blink.lit
 
     // Whether the caret is lit at `seconds` since 2001-01-01 00:00:00 UTC: in the
@@ -33,11 +35,13 @@ Item {
     implicitHeight: bar.width * 338 / 648
     height: bar.width * 338 / 648
 
-    // The two wordmarks drawn into one layer, which is drawn again only when
-    // the bright part changes, rather than both images resampled and blended
-    // on every frame the dot field asks for. The layer spans whole pixels and
-    // is drawn 1:1, unfiltered, so it shows exactly what was drawn into it;
-    // the bar keeps its own size.
+    // At rest, the two wordmarks are drawn into one layer, which is drawn
+    // again only when the bright part changes, rather than both images
+    // resampled and blended on every frame the dot field asks for. The layer
+    // spans whole pixels and is drawn 1:1, unfiltered, so it shows exactly
+    // what was drawn into it; the bar keeps its own size. While the bright
+    // part glides, a layer drawn again on every frame would cost far more
+    // than the images drawn directly, so there is none.
     Item {
         id: artwork
         objectName: "artwork"
@@ -58,7 +62,7 @@ Item {
         width: artwork.wholePixels(bar.width)
         height: artwork.wholePixels(bar.height)
         visible: dim.status === Image.Ready && bright.status === Image.Ready
-        layer.enabled: true
+        layer.enabled: !bar.gliding
         layer.smooth: false
 
         Image {
@@ -109,6 +113,13 @@ Item {
         antialiasing: true
         // On or off at once, never faded.
         opacity: bar.caretShown ? 1 : 0
+    }
+
+    onRevealedWidthChanged: settling.restart()
+
+    Timer {
+        id: settling
+        interval: 100
     }
 
     // The blink's timeline: an entry when the bar is built and every 0.45 s
