@@ -84,12 +84,17 @@ Item {
             compare(clicks.count, 2);
         }
 
-        // Assistive tools see a button named by its title, and can press it.
+        // Assistive tools see a button named by its title, and can press it:
+        // Qt's accessibility calls accessiblePressAction() for its "Press".
+        // A disabled button takes no press, as it takes no click.
         function test_accessibleAsAButton() {
             const button = makeButton("Try again");
             compare(button.Accessible.role, Accessible.Button);
             compare(button.Accessible.name, "Try again");
-            button.Accessible.pressAction();
+            button.accessiblePressAction();
+            compare(clicks.count, 1);
+            button.enabled = false;
+            button.accessiblePressAction();
             compare(clicks.count, 1);
         }
 
