@@ -34,6 +34,7 @@ FAILED = "that didn't work"
 DONE = "all set"
 DONE_INSTRUCTION = "Restart Premiere Pro, then open Window > UXP Plugins > Korvane."
 SKIPPED = 77
+SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS")
 
 
 class Run:
@@ -121,6 +122,8 @@ class Run:
             "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "KORVANE_TEST_AGENT_LOG": self.agent_log,
         }
+        # A sanitizer build's settings (the debug-sanitizers test preset's).
+        env.update({name: os.environ[name] for name in SANITIZER_OPTIONS if name in os.environ})
         for name, value in (env_changes or {}).items():
             if value is None:
                 env.pop(name, None)
