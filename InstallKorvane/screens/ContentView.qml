@@ -179,7 +179,9 @@ Item {
         property int shown: 0
         // When each frame on its way was prepared, oldest first (ms).
         property var preparedAt: []
-        // How long the last frame took from its preparation to the screen (ms).
+        // How long the last frame took from its preparation to the screen
+        // (ms), taken as at most a 50 Hz frame: a frame that stalled says
+        // nothing of how long the next one will take.
         property real lag: 0
         // When the next change is due on screen (ms); 0 until the first frame is.
         property real due: 0
@@ -206,7 +208,7 @@ Item {
                 return;
             const now = Date.now();
             shown += 1;
-            lag = now - preparedAt.shift();
+            lag = Math.min(now - preparedAt.shift(), 20);
             if (due === 0) {
                 due = now + 350 + 85;
             } else if (changeFrame !== 0 && shown >= changeFrame) {
