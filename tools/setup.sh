@@ -31,18 +31,17 @@ sudo=""
 
 # apt-get, waiting up to five minutes for another apt or dpkg to let go of its
 # locks, as unattended upgrades hold them in a fresh machine's first minutes.
-# DPkg::Lock::Timeout makes apt-get wait for dpkg's own lock only; a run
-# refused another lock (the package lists' lock, which apt-get update takes,
-# or the downloads' lock) is tried again until the five minutes are up.
+# apt-get's own DPkg::Lock::Timeout covers dpkg's lock only, not the package
+# lists' lock that apt-get update takes nor the downloads' lock, so every
+# refusal for a lock is waited out here alike, with one notice.
 locks_free_by=$((SECONDS + 300))
 told_waiting=""
 apt_get() {
   local errors status
   while :; do
     status=0
-    errors=$($sudo env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get \
-      -o DPkg::Lock::Timeout=$((locks_free_by > SECONDS ? locks_free_by - SECONDS : 0)) "$@" \
-      2>&1 >/dev/null) || status=$?
+    errors=$($sudo env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get "$@" 2>&1 >/dev/null) ||
+      status=$?
     if [ "$status" -ne 0 ] && [ "$SECONDS" -lt "$locks_free_by" ] &&
       grep -q '^E: Could not get lock' <<<"$errors"; then
       [ -n "$told_waiting" ] || echo "tools/setup.sh: waiting for apt's lock, held by another process" >&2
@@ -50,7 +49,7 @@ apt_get() {
       sleep 2
       continue
     fi
-    [ -z "$errors" ] || grep -v '^Waiting for cache lock' <<<"$errors" >&2 || true
+    [ -z "$errors" ] || printf '%s\n' "$errors" >&2
     return "$status"
   done
 }
