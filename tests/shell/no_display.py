@@ -18,6 +18,19 @@ BINARIES = sys.argv[1:3]
 DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")
 
 
+def unused_display_number(except_for=None):
+    """A display number far from those xvfb-run and Xvfb pick, with neither a
+    socket file nor an abstract socket (which a server in another mount
+    namespace may hold)."""
+    with open("/proc/net/unix") as sockets:
+        listening = sockets.read()
+    return next(number for number in range(500, 600)
+                if f":{number}" != except_for
+                and f"/tmp/.X11-unix/X{number}\n" not in listening
+                and not os.path.exists(f"/tmp/.X11-unix/X{number}")
+                and not os.path.exists(f"/tmp/.X{number}-lock"))
+
+
 class VirtualDisplay:
     """An X server that lets in only the holders of its cookie."""
 
@@ -28,8 +41,8 @@ class VirtualDisplay:
         self.xauth(self.server_authority, "add", ":0", ".", cookie)
         number_read, number_written = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(number_written), "-auth", self.server_authority,
-             "-nolisten", "tcp", "-screen", "0", "800x600x24"],
+            ["Xvfb", f":{unused_display_number()}", "-displayfd", str(number_written),
+             "-auth", self.server_authority, "-nolisten", "tcp", "-screen", "0", "800x600x24"],
             pass_fds=[number_written], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(number_written)
         # Left open while the server runs: it writes its number again each
@@ -68,8 +81,7 @@ class NoDisplay(unittest.TestCase):
         return env
 
     def test_says_so_in_one_line(self):
-        unserved = next(f":{number}" for number in range(500, 600)
-                        if not os.path.exists(f"/tmp/.X11-unix/X{number}"))
+        unserved = f":{unused_display_number(except_for=self.screen.display)}"
         cases = {
             "nothing set": ({}, "neither WAYLAND_DISPLAY nor DISPLAY is set"),
             # Qt takes an empty variable for an unset one.
