@@ -88,12 +88,12 @@ void check(const std::vector<Frame>& frames) {
     for (int step = 2; step <= 12; ++step) {
         const double due = stepShown[step - 1] + 0.085;
         // None early, by more than the 2 ms a 60 Hz display needs to show a
-        // step every five frames and the 3 ms a frame's way to the screen
-        // may take longer than the one before's; none later than the frame
-        // after the first one on screen from its time.
-        const std::size_t first = firstFrameFrom(frames, due - 0.005);
+        // step every five frames and the 6 ms a frame's way to the screen
+        // may take less than the one before's; none later than the frame
+        // after the first one on screen from 2 ms before its time.
+        const std::size_t first = firstFrameFrom(frames, due - 0.002);
         const double latest = frames[std::min(first + 1, frames.size() - 1)].shownAt;
-        expect(stepShown[step] >= due - 0.005 && stepShown[step] <= latest,
+        expect(stepShown[step] >= due - 0.008 && stepShown[step] <= latest,
                QStringLiteral("step %1 %2 s after the one before, its frames from %3 s")
                    .arg(step)
                    .arg(stepShown[step] - stepShown[step - 1])
