@@ -37,16 +37,19 @@ configure_file(copyright.in copyright @ONLY)
 # compression, and no name or time in the header, so every build makes the
 # same bytes.
 find_program(KORVANE_GZIP gzip REQUIRED)
-set(compressed "")
-foreach(document InstallKorvane.1 changelog)
-  add_custom_command(OUTPUT ${document}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${document} ${document}
-    COMMAND ${KORVANE_GZIP} -9nf ${document}
-    DEPENDS ${document}
+function(korvane_compressed text name)
+  add_custom_command(OUTPUT ${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${text} ${name}
+    COMMAND ${KORVANE_GZIP} -9nf ${name}
+    DEPENDS ${text}
     VERBATIM)
-  list(APPEND compressed ${CMAKE_CURRENT_BINARY_DIR}/${document}.gz)
-endforeach()
-add_custom_target(korvane_debian_documents ALL DEPENDS ${compressed})
+endfunction()
+# The manual page names this version.
+configure_file(InstallKorvane.1.in InstallKorvane.1.page @ONLY)
+korvane_compressed(${CMAKE_CURRENT_BINARY_DIR}/InstallKorvane.1.page InstallKorvane.1)
+korvane_compressed(${CMAKE_CURRENT_SOURCE_DIR}/changelog changelog)
+add_custom_target(korvane_debian_documents ALL
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/InstallKorvane.1.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 
 install(TARGETS InstallKorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(KORVANE_SYSTEM_DISPLAY_FONT)
