@@ -189,7 +189,7 @@ Item {
         property int changeFrame: 0
 
         function framePrepared() {
-            const now = Date.now();
+            const now = SteadyClock.milliseconds();
             prepared += 1;
             preparedAt.push(now);
             if (due > 0 && changeFrame === 0 && now + lag >= due - 2) {
@@ -206,7 +206,7 @@ Item {
             // A frame prepared before the view was made is not the intro's.
             if (preparedAt.length === 0)
                 return;
-            const now = Date.now();
+            const now = SteadyClock.milliseconds();
             shown += 1;
             lag = Math.min(now - preparedAt.shift(), 20);
             if (due === 0) {
