@@ -592,6 +592,13 @@ def case_screen_reader(run):
     expect_equal(opened(), ["file://" + run.package_path()],
                  "what was opened after a press on the screen on its way out")
 
+    # The second install works: the done screen's heading is a heading too.
+    time.sleep(0.5)  # the ready screen's entrance
+    accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
+    window.wait_for_text(DONE)
+    expect(("heading", DONE) in [(e[0], e[1]) for e in look()],
+           "the done screen's heading is a heading")
+
 
 def case_started_by_a_launcher(run):
     # As a launcher may start it: SIGCHLD ignored (which survives exec), a
