@@ -41,11 +41,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&m_view));
         m_scale = m_view.devicePixelRatio();
 
-        // Hold the big bar's caret lit, and rest the pointer on one button.
+        // Hold the big bar's caret lit, give the third button the focus by
+        // the keyboard, and rest the pointer on the second.
         QObject* blink = item("half")->findChild<QObject*>(QStringLiteral("blink"));
         QVERIFY(blink);
         QMetaObject::invokeMethod(blink, "stop");
         blink->setProperty("lit", true);
+        m_view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_view));
+        for (int button = 0; button < 3; ++button)
+            QTest::keyClick(&m_view, Qt::Key_Tab);
+        QVERIFY(item("focused")->hasActiveFocus());
         QQuickItem* hovered = item("hovered");
         QTest::mouseMove(&m_view, hovered->mapToScene(QPointF(8, hovered->height() / 2)).toPoint());
         QTest::qWait(400);
@@ -118,6 +124,30 @@ private slots:
         QVERIFY2(qAbs(fill.red() - 243) <= 2 && qAbs(fill.green() - 239) <= 2 &&
                      qAbs(fill.blue() - 232) <= 2,
                  qPrintable(fill.name()));
+    }
+
+    // The focus ring: a 2-point bone outline 3 points outside the button, with
+    // ink between them, drawn by every renderer at either density.
+    void focusRing_data() {
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<bool>("bone");
+        const qreal middle = item("focused")->height() / 2;
+        QTest::newRow("gap left of the button") << QPointF(-1.5, middle) << false;
+        QTest::newRow("ring left of the button") << QPointF(-4, middle) << true;
+        QTest::newRow("beyond the ring") << QPointF(-6.5, middle) << false;
+        QTest::newRow("ring above the button") << QPointF(30, -4) << true;
+        QTest::newRow("ring below the button") << QPointF(30, 2 * middle + 4) << true;
+    }
+
+    void focusRing() {
+        QFETCH(QPointF, point);
+        QFETCH(bool, bone);
+        const QPointF scene = item("focused")->mapToScene(point) * m_scale;
+        const QColor drawn = m_shot.pixelColor(scene.toPoint());
+        const bool isBone = qAbs(drawn.red() - 243) <= 3 && qAbs(drawn.green() - 239) <= 3 &&
+                            qAbs(drawn.blue() - 232) <= 3;
+        const bool isInk = qGray(drawn.rgb()) <= 20;
+        QVERIFY2(bone ? isBone : isInk, qPrintable(drawn.name()));
     }
 };
 

@@ -2,8 +2,8 @@ import QtQuick
 import InstallKorvane
 
 // The primary button and the wordmark bar as the installer draws them, over
-// the window's ink: a resting and a hovered button, the bar half full at its
-// artwork's own size, and two smaller bars.
+// the window's ink: a resting, a hovered and a keyboard-focused button, the bar
+// half full at its artwork's own size, and two smaller bars.
 Rectangle {
     width: 700
     height: 620
@@ -21,6 +21,13 @@ Rectangle {
         x: 200
         y: 20
         title: "Try again"
+    }
+
+    PrimaryButton {
+        objectName: "focused"
+        x: 380
+        y: 20
+        title: "Done"
     }
 
     WordmarkProgress {
