@@ -110,8 +110,10 @@ void check(const std::vector<Frame>& frames) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    InstallerApp app(argc, argv);
+    // Outlives the application, whose render thread may still swap a frame
+    // while the window is taken down.
     Frames frames;
+    InstallerApp app(argc, argv);
     QTimer::singleShot(0, [&] {
         auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::topLevelWindows().value(0));
         QQuickItem* view =
