@@ -1,0 +1,107 @@
+"""What a screen reader finds in the window and does with it."""
+
+import time
+
+from harness import DONE, FAILED, FOOTER, PREMIERE_2026, case, expect, expect_equal
+
+
+def accessible_press(accessible):
+    """Presses a button as a screen reader does: its one "Press" action."""
+    actions = accessible.queryAction()
+    actions.doAction([actions.getName(i) for i in range(actions.nActions)].index("Press"))
+
+
+@case
+def screen_reader(run):
+    """What a screen reader finds in the window and does with it, through the
+    accessibility tree alone."""
+    import pyatspi
+    run.applications(PREMIERE_2026)
+    run.agent("fails_once.sh")
+    opened = run.opener()
+    window = run.start()
+
+    def look():
+        """(role, name, value, action names, enabled) of each element on show."""
+        elements = []
+        for accessible in window.accessibles():
+            try:
+                value = accessible.queryValue().currentValue
+            except NotImplementedError:
+                value = None
+            try:
+                actions = accessible.queryAction()
+                names = [actions.getName(i) for i in range(actions.nActions)]
+            except NotImplementedError:
+                names = []
+            enabled = accessible.getState().contains(pyatspi.STATE_ENABLED)
+            elements.append((accessible.getRoleName(), accessible.name, value, names, enabled))
+        return elements
+
+    def bar_value(elements):
+        return next((e[2] for e in elements if e[0] == "progress bar"), None)
+
+    # During the intro the bar fills while the screen area is still
+    # transparent: nothing of the ready screen is on show.
+    intro = []
+    deadline = time.monotonic() + 20
+    while True:
+        elements = look()
+        if bar_value(elements) is not None and bar_value(elements) < 1:
+            intro.append(elements)
+        if any(e[1] == FOOTER for e in elements):
+            break
+        expect(time.monotonic() < deadline, f"no footer within 20 s; the window shows {elements}")
+        time.sleep(0.05)
+    expect(intro, "the intro was seen under way")
+    for elements in intro:
+        shown = [e[1] for e in elements]
+        expect("Install" not in shown and FOOTER not in shown,
+               f"before the reveal only the bar and the window buttons show: {shown}")
+    expect(any(0 < bar_value(elements) < 1 for elements in intro),
+           f"the bar's value grows in steps: {[bar_value(elements) for elements in intro]}")
+
+    time.sleep(0.7)
+    elements = look()
+    bar = next(e for e in elements if e[0] == "progress bar")
+    expect_equal(bar[2], 1.0, "the full bar's value on the ready screen")
+    buttons = [e for e in elements if e[0] == "push button"]
+    expect_equal(sorted(e[1] for e in buttons), ["Close", "Install", "Minimize"],
+                 "the buttons on offer (the zoom button does nothing and is left out)")
+    for role, name, value, actions, enabled in buttons:
+        expect(enabled and actions.count("Press") == 1,
+               f"{name!r} is an enabled button with one press action: {actions}")
+
+    accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
+    window.wait_for_text(FAILED)
+    time.sleep(0.5)  # the failed screen's entrance
+    elements = look()
+    expect(("heading", FAILED) in [(e[0], e[1]) for e in elements],
+           f"the failed screen's heading is a heading: {elements}")
+    buttons = {e[1]: e for e in elements if e[0] == "push button"}
+    for name in ("Try again", "Open with Creative Cloud"):
+        expect(name in buttons and buttons[name][3].count("Press") == 1,
+               f"{name!r} is a button with one press action: {buttons.get(name)}")
+
+    accessibles = {a.name: a for a in window.accessibles()}
+    accessible_press(accessibles["Open with Creative Cloud"])
+    deadline = time.monotonic() + 5
+    while not opened() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    expect_equal(opened(), ["file://" + run.package_path()], "what the first press opened")
+    # "Try again" sends the failed screen on its way out; its buttons take no
+    # more presses while it fades.
+    accessible_press(accessibles["Try again"])
+    time.sleep(0.1)
+    accessible_press(accessibles["Open with Creative Cloud"])
+    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
+    time.sleep(0.5)
+    expect_equal(opened(), ["file://" + run.package_path()],
+                 "what was opened after a press on the screen on its way out")
+
+    # The second install works: the done screen's heading is a heading too.
+    time.sleep(0.5)  # the ready screen's entrance
+    accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
+    window.wait_for_text(DONE)
+    expect(("heading", DONE) in [(e[0], e[1]) for e in look()],
+           "the done screen's heading is a heading")

@@ -1,0 +1,151 @@
+"""Installing: the ready screen, an install that works, one that fails and is
+tried again, a missing agent or package, a slow agent's steps, a huge last line."""
+
+import os
+import shutil
+import time
+
+from harness import (AGENT_PATH, DONE, FAILED, PREMIERE_2025, PREMIERE_2026, case, expect,
+                     expect_equal, install_and_finish)
+
+
+@case
+def install_succeeds(run):
+    run.applications(PREMIERE_2025, PREMIERE_2026, "Adobe Photoshop 2026")
+    run.agent("succeeds.sh")
+    window = run.start()
+    expect("Adds the Korvane panel to Adobe Premiere Pro 2026." in run.wait_ready(),
+           "the ready screen names the newest Premiere Pro")
+    expect(os.path.isabs(run.package_path()) and os.path.isfile(run.package_path()),
+           f"the build has its package at {run.package_path()}")
+    install_and_finish(run, window)
+
+
+@case
+def agent_fails_then_try_again(run):
+    run.applications(PREMIERE_2026)
+    run.agent("fails_once.sh")
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    window.wait_for_text(FAILED)
+    # Only the install's last two lines, never the listing (which names Korvane).
+    message = window.wait_for_text("The install did not finish. "
+                                   "Error: signature <b>bad</b><br><br><br><br><br><br> Code 42")
+    # As plain text the tags stay one short line; read as markup they would
+    # break it into seven.
+    expect(message.height < 48, f"the message is shown as plain text, one line high: {message}")
+    window.wait_for_text("Open with Creative Cloud")
+    window.click("Try again")
+    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
+    time.sleep(0.5)  # the ready screen's entrance
+    window.click("Install")
+    window.wait_for_text(DONE)
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]] * 2,
+                 "the agent's invocations over two installs")
+
+
+@case
+def no_agent(run):
+    window = run.start()
+    expect("Adds the Korvane panel to Adobe Premiere Pro 2027 or newer." in run.wait_ready(),
+           "the ready screen without Premiere Pro")
+    window.click("Install")
+    window.wait_for_text(FAILED)
+    window.wait_for_text("Adobe's plugin installer was not found. "
+                         "Install or open Creative Cloud Desktop once, then try again.")
+
+
+@case
+def package_missing(run):
+    # The same binary, its resources copied without the package.
+    prefix = f"{run.scratch}/prefix"
+    resources = os.path.dirname(run.package_path())
+    os.makedirs(f"{prefix}/bin")
+    shutil.copy(run.app, f"{prefix}/bin/")
+    shutil.copytree(resources, f"{prefix}/share/InstallKorvane",
+                    ignore=shutil.ignore_patterns("Korvane.ccx"))
+    app = f"{prefix}/bin/{os.path.basename(run.app)}"
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    window = run.start(app)
+    run.wait_ready()
+    window.click("Install")
+    missing = "The plugin file is missing from this installer. Download it again."
+    window.wait_for_text(missing)
+    window.click("Open with Creative Cloud")
+    time.sleep(0.5)
+    expect(missing in window.names() and window.process.poll() is None,
+           "Open with Creative Cloud leaves the failed screen in place")
+    expect_equal(run.calls(), [], "the agent's invocations")
+
+
+@case
+def slow_agent(run):
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    # As on a slow disk, the test for the agent's file takes two seconds
+    # (strace holds the call), so that the first step shows on its own long
+    # enough to be seen on a busy machine; the window must keep going meanwhile.
+    window = run.start(tracer=["strace", "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf",
+                               "-P", AGENT_PATH, "-e", "trace=access,faccessat,faccessat2,%%stat",
+                               "-e", "inject=all:delay_exit=2000000"])
+    run.wait_ready()
+    # The dot field in the right-hand part of the window, where no text is.
+    frame = window.frame()
+    area = (frame.x + 480, frame.y + 140, 200, 220)
+    window.click("Install")
+    steps = [f"Found {PREMIERE_2026}", "Found Adobe's plugin installer", "Installed Korvane"]
+    looks = []  # the finished steps on show at each look, until the done screen
+
+    def look_until(condition, what, timeout=20):
+        deadline = time.monotonic() + timeout
+        while True:
+            names = window.names()
+            shown = [name for name in names if name in steps]
+            # An empty look is a walk the tree changed under; the done screen
+            # counts only while the working screen still fades out beside it.
+            if names and (DONE not in names or shown):
+                looks.append(shown)
+            if condition(names):
+                return names
+            expect(window.process.poll() is None and time.monotonic() < deadline,
+                   f"no {what} within {timeout} s; the window shows {names}")
+            time.sleep(0.02)
+
+    look_until(lambda names: run.calls(), "start of the agent")
+    during = window.names()
+    before = run.desktop.pixels(*area)
+    time.sleep(0.5)
+    after = run.desktop.pixels(*area)
+    expect(not run.agent_ended("--install"), "the agent still works while the window is checked")
+    expect(steps[0] in during and steps[1] in during and steps[2] not in during
+           and "Installing Korvane…" in during,
+           f"while the agent works, the two steps before it and the status line show: {during}")
+    expect(after != before, "the window keeps animating while the agent works")
+    look_until(lambda names: DONE in names, repr(DONE))
+    # Each step comes on its own, in order, and stays: every look shows the
+    # first few steps, and every number of them is seen on its way to three.
+    expect(all(shown == steps[:len(shown)] for shown in looks),
+           f"the steps show in their order: {looks}")
+    expect_equal(sorted({len(shown) for shown in looks}), [0, 1, 2, 3],
+                 "the numbers of finished steps seen along the install")
+    counts = [len(shown) for shown in looks]
+    expect(counts == sorted(counts), f"no step goes away before the done screen: {looks}")
+
+
+@case
+def huge_last_line(run):
+    run.agent("fails_with_a_long_line.sh")
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    # The last two lines, the second cut to its last 2,000 characters.
+    window.wait_for_text("The install did not finish. Preparing Korvane.ccx …" + "x" * 1997 + "END",
+                         timeout=30)
+    seen = time.time()
+    print(f"the failed screen was seen {seen - run.agent_ended_at('--list'):.2f} s after "
+          "the agent's listing ended")
+    # The window answers a click at once: Try again brings back the ready screen.
+    window.click("Try again")
+    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2027 or newer.", timeout=3)

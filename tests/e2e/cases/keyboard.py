@@ -1,0 +1,94 @@
+"""The keyboard: Tab, Space and Return through the screens, the focus ring, the
+quit keys mid-install."""
+
+import time
+
+from harness import DONE, FAILED, PREMIERE_2026, case, closes_while_agent_runs, expect, expect_equal
+
+
+def focus_ring_shown(run, button, expected):
+    """Whether the focus ring is drawn around the button, given a moment to
+    become what is expected: bone 4 points left of the button, inside the
+    2-point outline that lies 3 points outside its shape."""
+    deadline = time.monotonic() + 2
+    while True:
+        red, green, blue = run.desktop.pixels(button.x - 4, button.y + button.height // 2, 1, 1)
+        shown = min(red, green, blue) > 200
+        if shown == expected or time.monotonic() > deadline:
+            return shown
+        time.sleep(0.05)
+
+
+def press_keys(run, window, *keys):
+    """Presses each key in turn; the name of the element that has the focus
+    after each, read once it has moved (or a second later)."""
+    focused = []
+    for key in keys:
+        before = window.focused()
+        run.desktop.xdotool("key", key)
+        deadline = time.monotonic() + 1
+        after = window.focused()
+        while after == before and time.monotonic() < deadline:
+            time.sleep(0.05)
+            after = window.focused()
+        focused.append(after)
+    return focused
+
+
+@case
+def keyboard_installs(run):
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    window = run.start()
+    run.wait_ready()
+    install = window.button("Install")
+    # Install is no default button: Return alone presses nothing.
+    expect_equal(press_keys(run, window, "Return"), [None], "the focus after Return")
+    time.sleep(0.5)
+    expect(run.calls() == [] and "Install" in window.names(), "Return pressed nothing")
+    expect(not focus_ring_shown(run, install, False), "no focus ring before Tab")
+    expect_equal(press_keys(run, window, "Tab"), ["Install"], "the focus after the first Tab")
+    expect(focus_ring_shown(run, install, True), "Install shows its focus ring")
+    run.desktop.xdotool("key", "space")
+    window.wait_for_text(DONE)
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
+                 "the agent's invocations")
+
+
+@case
+def keyboard_tries_again(run):
+    run.applications(PREMIERE_2026)
+    run.agent("fails_once.sh")
+    window = run.start()
+    run.wait_ready()
+    press_keys(run, window, "Tab", "space")
+    window.wait_for_text(FAILED)
+    try_again = window.button("Try again")
+    time.sleep(0.5)  # the failed screen's entrance
+    # A new screen puts the focus nowhere; Tab goes through its buttons, then
+    # the window's, and round again. The greyed zoom button takes no focus.
+    expect_equal(window.focused(), None, "the focus on the new screen")
+    expect_equal(press_keys(run, window, "Tab", "Tab", "Tab", "Tab", "Tab", "shift+Tab", "Tab"),
+                 ["Try again", "Open with Creative Cloud", "Close", "Minimize", "Try again",
+                  "Minimize", "Try again"], "the focus after each Tab and Shift+Tab")
+    expect(focus_ring_shown(run, try_again, True), "Try again shows its focus ring")
+    # A mouse click leaves no ring behind, though Try again keeps the focus.
+    heading = window.wait_for_text(FAILED)
+    run.desktop.xdotool("mousemove", str(heading.x + 10), str(heading.y + heading.height // 2),
+                        "click", "1")
+    time.sleep(0.2)
+    expect(not focus_ring_shown(run, try_again, False), "no focus ring after a mouse click")
+    expect_equal(window.focused(), "Try again", "the focus after the mouse click")
+    expect_equal(press_keys(run, window, "space"), [None], "the focus after Space")
+    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
+                 "Space on Try again tried again and started nothing")
+
+
+@case
+def quit_keys_while_agent_runs(run):
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    # The platform's standard keys for quitting and for closing, on Linux.
+    for key in ("ctrl+q", "ctrl+w"):
+        closes_while_agent_runs(run, lambda window: run.desktop.xdotool("key", key), key)

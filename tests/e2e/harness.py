@@ -1,0 +1,287 @@
+#!/usr/bin/python3
+"""End-to-end cases: the built installer, unchanged, in its real window on a
+private desktop, with fixtures at the real "/Applications" and agent paths.
+This is their harness and their entry point; the cases are in cases/*.py.
+
+    harness.py CASE --app BINARY --out FOLDER
+
+The case runs in a private mount namespace (sandbox.sh) and a D-Bus session
+of its own. A failing case leaves failure.txt and failure.png (what the user
+would have seen) beside the installer's own log in FOLDER.
+
+A case is a function of one argument, the Run, declared with the line
+`@case` (or `@case(demo=True)` for the demo's cases, run against
+InstallKorvaneDemo) right above its `def` line. CMake reads the names from
+those two lines (tests/e2e/CMakeLists.txt), so the decorator insists on them.
+"""
+
+import argparse
+import glob
+import importlib
+import inspect
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+from desktop import Desktop, Window
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+AGENT_PATH = ("/Library/Application Support/Adobe/Adobe Desktop Common/RemoteComponents/UPI/"
+              "UnifiedPluginInstallerAgent/UnifiedPluginInstallerAgent.app/Contents/MacOS/"
+              "UnifiedPluginInstallerAgent")
+PREMIERE_2025, PREMIERE_2026 = "Adobe Premiere Pro 2025", "Adobe Premiere Pro 2026"
+FOOTER = "Free, and it stays on your computer."
+FAILED = "that didn't work"
+DONE = "all set"
+DONE_INSTRUCTION = "Restart Premiere Pro, then open Window > UXP Plugins > Korvane."
+SKIPPED = 77
+SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS")
+
+
+CASES = {}
+# The two lines CMake reads a case's name from; the same pattern is in
+# tests/e2e/CMakeLists.txt.
+DECLARATION = re.compile(r"@case(\(demo=True\))?\ndef ([a-z0-9_]+)\(")
+
+
+def case(function=None, *, demo=False):
+    """Declares an end-to-end case, named as its function."""
+    def declare(function):
+        lines, _ = inspect.getsourcelines(function)
+        declared = DECLARATION.match("".join(lines[:2]))
+        if not declared or declared[2] != function.__name__ or bool(declared[1]) != demo:
+            where = inspect.getsourcefile(inspect.unwrap(function))
+            raise SyntaxError(f"{where}: the case {function.__name__} is declared by a line "
+                              "@case or @case(demo=True) right above its def line, at the start "
+                              f"of a line, as CMake reads it: {lines[:2]}")
+        if function.__name__ in CASES:
+            raise SyntaxError(f"two cases are named {function.__name__}")
+        CASES[function.__name__] = function
+        return function
+    return declare(function) if function else declare
+
+
+def load_cases():
+    """Imports every case file, which fills CASES."""
+    for path in sorted(glob.glob(f"{HERE}/cases/*.py")):
+        importlib.import_module(f"cases.{os.path.basename(path)[:-3]}")
+
+
+class Run:
+    """One case's fixtures, scratch folders and installer window."""
+
+    def __init__(self, app, out, scratch, desktop):
+        self.app, self.out, self.scratch, self.desktop = app, out, scratch, desktop
+        self.agent_log = f"{scratch}/agent.log"
+        self.home = f"{scratch}/home"
+        self.runtime = f"{scratch}/runtime"
+        os.makedirs(self.home)
+        os.makedirs(self.runtime, mode=0o700)
+        self.window = None
+        self.path = "/usr/bin:/bin"
+
+    def applications(self, *names):
+        for name in names:
+            os.makedirs(f"/Applications/{name}")
+
+    def agent(self, script):
+        os.makedirs(os.path.dirname(AGENT_PATH))
+        shutil.copy(f"{HERE}/agents/{script}", AGENT_PATH)
+        os.chmod(AGENT_PATH, 0o755)
+
+    def failing_agent(self, output):
+        """An agent whose install prints `output` and fails."""
+        os.makedirs(os.path.dirname(AGENT_PATH))
+        with open(AGENT_PATH, "w") as agent:
+            agent.write(f"#!/bin/sh\n[ \"$1\" = --install ] || exit 0\ncat <<'END'\n{output}END\nexit 3\n")
+        os.chmod(AGENT_PATH, 0o755)
+
+    def calls(self):
+        """The agent's invocations so far, each as its list of arguments."""
+        if not os.path.exists(self.agent_log):
+            return []
+        with open(self.agent_log) as log:
+            return [line.rstrip("\n").split("\t")[1:] for line in log if line.startswith("call")]
+
+    def agent_ended(self, argument):
+        with open(self.agent_log) as log:
+            return f"end\t{argument}\n" in log.readlines()
+
+    def opener(self):
+        """Puts a stand-in for the desktop's opener (xdg-open) first on the
+        installer's PATH; returns a function that lists what it was asked to open."""
+        os.makedirs(f"{self.scratch}/bin")
+        log = f"{self.scratch}/opened.log"
+        with open(f"{self.scratch}/bin/xdg-open", "w") as script:
+            script.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >>'{log}'\n")
+        os.chmod(f"{self.scratch}/bin/xdg-open", 0o755)
+        self.path = f"{self.scratch}/bin:{self.path}"
+
+        def opened():
+            if not os.path.exists(log):
+                return []
+            with open(log) as lines:
+                return lines.read().splitlines()
+        return opened
+
+    def agent_ended_at(self, argument):
+        """When an agent that notes the time of its ends ended the call."""
+        with open(self.agent_log) as log:
+            ends = [line.split("\t") for line in log if line.startswith(f"end\t{argument}\t")]
+        return float(ends[-1][2]) if ends else None
+
+    def agent_environment(self):
+        """The environment the agent was started with, as noted by the agent."""
+        with open(f"{self.agent_log}.environment", "rb") as noted:
+            entries = [entry.decode() for entry in noted.read().split(b"\0") if entry]
+        return dict(entry.split("=", 1) for entry in entries)
+
+    def package_path(self, app=None):
+        """Where the installer's package is: its resources beside its bin/ folder."""
+        binary = os.path.dirname(os.path.realpath(app or self.app))
+        return os.path.normpath(f"{binary}/../share/InstallKorvane/Korvane.ccx")
+
+    def start(self, app=None, trace=None, arguments=(), tracer=(), env_changes=None,
+              preexec_fn=None):
+        """Starts the installer with an empty home and runtime folder, under
+        the tracer command when one is given; env_changes adds variables to
+        its environment, or removes those given as None."""
+        env = {
+            "PATH": self.path, "LANG": "C.UTF-8", "DISPLAY": self.desktop.display,
+            "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
+            "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "KORVANE_TEST_AGENT_LOG": self.agent_log,
+        }
+        # A sanitizer build's settings (the debug-sanitizers test preset's).
+        env.update({name: os.environ[name] for name in SANITIZER_OPTIONS if name in os.environ})
+        for name, value in (env_changes or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        self.env = env
+        command = [*tracer, app or self.app, *arguments]
+        if trace:
+            command = ["strace", "-ff", "-qq", "-o", trace, "-e",
+                       "trace=open,openat,openat2,creat,mkdir,mkdirat,truncate,rename,renameat,"
+                       "renameat2,link,linkat,symlink,symlinkat,%process", *command]
+        self.window = Window(self.desktop, command, env, f"{self.out}/installer.log", preexec_fn)
+        return self.window
+
+    def wait_ready(self):
+        """Waits for the intro to reveal the ready screen, as a user waits before clicking."""
+        self.window.wait_for_text(FOOTER, timeout=20)
+        time.sleep(0.7)  # the footer fades in with the screen over 0.55 s
+        return self.window.names()
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def expect_equal(actual, expected, what):
+    expect(actual == expected, f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def install_and_finish(run, window):
+    """Presses Install and Done on a working agent; the installer quits cleanly."""
+    window.click("Install")
+    window.wait_for_text(DONE)
+    window.wait_for_text(DONE_INSTRUCTION)
+    window.click("Done")
+    expect_equal(window.wait_exit(5), 0, "exit status after Done")
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
+                 "the agent's invocations")
+
+
+def closes_while_agent_runs(run, close, how):
+    """Starts an install on the slow agent and closes the window with
+    close(window); the agent runs on to its end."""
+    if os.path.exists(run.agent_log):
+        os.remove(run.agent_log)
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    window.wait_for(lambda shown: run.calls(), "the agent's start", timeout=10)
+    close(window)
+    expect_equal(window.wait_exit(3), 0, f"exit status after {how}")
+    expect(not run.agent_ended("--install"), "the agent is still at work when the window is gone")
+    deadline = time.monotonic() + 10
+    while not run.agent_ended("--install") and time.monotonic() < deadline:
+        time.sleep(0.1)
+    expect(run.agent_ended("--install"),
+           "the agent runs on to its end, writing its output after the window is gone")
+
+
+def inside(args):
+    """In the namespace and the D-Bus session: runs the case on a fresh desktop."""
+    with Desktop(f"{args.scratch}/services") as desktop:
+        run = Run(args.app, args.out, args.scratch, desktop)
+        try:
+            CASES[args.case](run)
+            return 0
+        except Exception:
+            report = traceback.format_exc()
+            desktop.screenshot(f"{args.out}/failure.png")
+            with open(f"{args.out}/failure.txt", "w") as file:
+                file.write(report)
+            print(report, f"agent calls: {run.calls()}", f"screenshot: {args.out}/failure.png",
+                  f"installer's log: {args.out}/installer.log", sep="\n")
+            return 1
+        finally:
+            if run.window:
+                run.window.stop()
+                with open(f"{args.out}/installer.log", errors="replace") as log:
+                    tail = log.readlines()[-20:]
+                if tail:
+                    print("the installer's last words:", *tail, sep="\n  ", end="")
+
+
+def outside(args):
+    """Makes the case's scratch folder and runs the case in its sandbox."""
+    os.makedirs(args.out, exist_ok=True)
+    for stale in ("failure.png", "failure.txt", "installer.log"):
+        if os.path.exists(f"{args.out}/{stale}"):
+            os.remove(f"{args.out}/{stale}")
+    fixtures = ("/Applications", "/Library")
+    existed = [os.path.exists(path) for path in fixtures]
+    scratch = tempfile.mkdtemp(prefix="korvane-e2e-")
+    try:
+        status = subprocess.run(
+            [f"{HERE}/sandbox.sh", scratch, "dbus-run-session", "--", "/usr/bin/python3", "-B",
+             os.path.abspath(__file__), args.case, "--app", args.app, "--out", args.out,
+             "--scratch", scratch]).returncode
+    finally:
+        # The new root was only a mount point out here: an empty folder.
+        if os.path.isdir(f"{scratch}/root"):
+            os.rmdir(f"{scratch}/root")
+        shutil.rmtree(scratch)
+    if status == 0 and [os.path.exists(path) for path in fixtures] != existed:
+        print("the case changed /Applications or /Library outside its namespace")
+        return 1
+    return status
+
+
+def main():
+    load_cases()
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=CASES)
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--scratch")
+    args = parser.parse_args()
+    args.app, args.out = os.path.abspath(args.app), os.path.abspath(args.out)
+    return inside(args) if args.scratch else outside(args)
+
+
+if __name__ == "__main__":
+    # The cases import this file as the module `harness`: run that one copy,
+    # whose CASES they fill, rather than this one under the name __main__.
+    import harness
+    sys.exit(harness.main())
