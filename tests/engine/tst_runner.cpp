@@ -179,24 +179,34 @@ void RunnerTest::readsLargeOutputWhole() {
 }
 
 void RunnerTest::decodesLargeOutputAcrossReads_data() {
-    // Far more than one read's worth of lines, so that characters are cut
-    // between reads, then a few more bytes written by printf.
+    // A few bytes written by printf, then far more than one read's worth of
+    // lines, so that characters are cut between reads, then a few more bytes.
+    QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("output");
 
-    QTest::newRow("three-byte characters") << u"…"_s << QString() << u"…\n"_s.repeated(100000);
-    QTest::newRow("four-byte characters") << u"🎬"_s << QString() << u"🎬\n"_s.repeated(100000);
-    QTest::newRow("a bad byte at the end") << u"…"_s << u"\\377"_s << QString();
-    QTest::newRow("cut off at the end") << u"…"_s << u"\\342\\200"_s << QString();
+    QTest::newRow("three-byte characters")
+        << QString() << u"…"_s << QString() << u"…\n"_s.repeated(100000);
+    QTest::newRow("four-byte characters")
+        << QString() << u"🎬"_s << QString() << u"🎬\n"_s.repeated(100000);
+    QTest::newRow("a bad byte at the end") << QString() << u"…"_s << u"\\377"_s << QString();
+    QTest::newRow("cut off at the end") << QString() << u"…"_s << u"\\342\\200"_s << QString();
+    // One bad byte anywhere empties the whole output, not only its own read.
+    // 0xFF is held as if it began a sequence the next read completes, a lone
+    // continuation byte is decoded in its own read.
+    QTest::newRow("a bad lead byte first") << u"\\377"_s << u"…"_s << QString() << QString();
+    QTest::newRow("a lone continuation byte first")
+        << u"\\200"_s << u"…"_s << QString() << QString();
 }
 
 void RunnerTest::decodesLargeOutputAcrossReads() {
+    QFETCH(QString, first);
     QFETCH(QString, line);
     QFETCH(QString, last);
     QFETCH(QString, output);
 
-    const RunResult result = runProbe({u"repeat"_s, line, u"100000"_s, last});
+    const RunResult result = runProbe({u"repeat"_s, first, line, u"100000"_s, last});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.output, output);
 }

@@ -59,6 +59,7 @@ private slots:
     void badAgents_data();
     void badAgents();
     void slowAgent();
+    void failedInstallThenTryAgain();
     void quitDuringInstall_data();
     void quitDuringInstall();
     void failureMessage_data();
@@ -267,6 +268,37 @@ void SequenceTest::slowAgent() {
     }
     QVERIFY2(creep.last().atMs < 250 * creep.size() + 250,
              qPrintable(u"tick %1 at %2 ms"_s.arg(creep.size()).arg(creep.last().atMs)));
+}
+
+void SequenceTest::failedInstallThenTryAgain() {
+    // The agent fails every install and notes each of its calls.
+    Fixture fixture;
+    QTemporaryDir notes;
+    const QString calls = notes.filePath(u"calls"_s);
+    Surroundings surroundings = fixture.surroundings(agent("fails-noting-calls"));
+    surroundings.agentEnvironment << "CALLS_NOTED=" + QFile::encodeName(calls);
+    Model model(surroundings);
+    const auto callsNoted = [&calls] {
+        QFile noted(calls);
+        return noted.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(noted.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    };
+    const QStringList oneInstall{u"--install "_s + fixture.packagePath(), u"--list all"_s};
+
+    model.start();
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+    QCOMPARE(model.phase(), Phase::failed(didNotFinish + u"Not enough room on the disk"_s));
+    // A failed install is still followed by the list, as a successful one is.
+    QCOMPARE(callsNoted(), oneInstall);
+
+    // "Try again" as the failed screen writes it, then "Install": a new install.
+    model.setPhase(Phase::ready());
+    model.setProgress(0);
+    model.start();
+    QCOMPARE(model.phase(), Phase::working());
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+    QCOMPARE(callsNoted(), oneInstall + oneInstall);
 }
 
 void SequenceTest::quitDuringInstall_data() {
