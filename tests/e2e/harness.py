@@ -72,6 +72,19 @@ def load_cases():
         importlib.import_module(f"cases.{os.path.basename(path)[:-3]}")
 
 
+def run_mark(scratch):
+    """The name of the file that marks a run's fixtures: its scratch folder's,
+    which no other run has."""
+    return os.path.basename(scratch)
+
+
+def marks_on_host(scratch):
+    """The run's marks where the host shows them: its fixtures made outside
+    the namespace. Other programs' /Applications and /Library are theirs."""
+    mark = run_mark(scratch)
+    return glob.glob(f"/Applications/*/{mark}") + glob.glob(f"{os.path.dirname(AGENT_PATH)}/{mark}")
+
+
 class Run:
     """One case's fixtures, scratch folders and installer window."""
 
@@ -85,18 +98,25 @@ class Run:
         self.window = None
         self.path = "/usr/bin:/bin"
 
+    def fixture_folder(self, path):
+        """Makes a folder of the fixtures under /Applications or /Library,
+        with the run's mark in it, which the host must never show."""
+        os.makedirs(path)
+        with open(f"{path}/{run_mark(self.scratch)}", "w"):
+            pass
+
     def applications(self, *names):
         for name in names:
-            os.makedirs(f"/Applications/{name}")
+            self.fixture_folder(f"/Applications/{name}")
 
     def agent(self, script):
-        os.makedirs(os.path.dirname(AGENT_PATH))
+        self.fixture_folder(os.path.dirname(AGENT_PATH))
         shutil.copy(f"{HERE}/agents/{script}", AGENT_PATH)
         os.chmod(AGENT_PATH, 0o755)
 
     def failing_agent(self, output):
         """An agent whose install prints `output` and fails."""
-        os.makedirs(os.path.dirname(AGENT_PATH))
+        self.fixture_folder(os.path.dirname(AGENT_PATH))
         with open(AGENT_PATH, "w") as agent:
             agent.write(f"#!/bin/sh\n[ \"$1\" = --install ] || exit 0\ncat <<'END'\n{output}END\nexit 3\n")
         os.chmod(AGENT_PATH, 0o755)
@@ -249,8 +269,6 @@ def outside(args):
     for stale in ("failure.png", "failure.txt", "installer.log"):
         if os.path.exists(f"{args.out}/{stale}"):
             os.remove(f"{args.out}/{stale}")
-    fixtures = ("/Applications", "/Library")
-    existed = [os.path.exists(path) for path in fixtures]
     scratch = tempfile.mkdtemp(prefix="korvane-e2e-")
     try:
         status = subprocess.run(
@@ -262,8 +280,9 @@ def outside(args):
         if os.path.isdir(f"{scratch}/root"):
             os.rmdir(f"{scratch}/root")
         shutil.rmtree(scratch)
-    if status == 0 and [os.path.exists(path) for path in fixtures] != existed:
-        print("the case changed /Applications or /Library outside its namespace")
+    leaked = marks_on_host(scratch)
+    if status == 0 and leaked:
+        print("the case made fixtures outside its namespace:", *leaked, sep="\n  ")
         return 1
     return status
 
