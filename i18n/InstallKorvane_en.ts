@@ -4,8 +4,21 @@
 <context>
     <name>ContentView</name>
     <message>
-        <location filename="../InstallKorvane/screens/ContentView.qml" line="144"/>
+        <location filename="../InstallKorvane/screens/ContentView.qml" line="148"/>
         <source>Free, and it stays on your computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CopyMenu</name>
+    <message>
+        <location filename="../InstallKorvane/components/CopyMenu.qml" line="167"/>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../InstallKorvane/components/CopyMenu.qml" line="173"/>
+        <source>Select All</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -25,12 +38,12 @@
 <context>
     <name>FailedScreen</name>
     <message>
-        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="13"/>
+        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="22"/>
         <source>that didn&apos;t work</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="51"/>
+        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="62"/>
         <source>Open with Creative Cloud</source>
         <translation type="unfinished"></translation>
     </message>
@@ -59,17 +72,17 @@
 <context>
     <name>WindowButtons</name>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="71"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="82"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="78"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="89"/>
         <source>Minimize</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="86"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="97"/>
         <source>Zoom</source>
         <translation type="unfinished"></translation>
     </message>
@@ -77,7 +90,7 @@
 <context>
     <name>WordmarkProgress</name>
     <message>
-        <location filename="../InstallKorvane/components/WordmarkProgress.qml" line="30"/>
+        <location filename="../InstallKorvane/components/WordmarkProgress.qml" line="32"/>
         <source>Progress</source>
         <translation type="unfinished"></translation>
     </message>

@@ -20,12 +20,19 @@ KeyboardFocus::KeyboardFocus(QObject* attachee)
 }
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_item && event->type() == QEvent::FocusIn)
-        setActive(fromKeyboard(static_cast<QFocusEvent*>(event)->reason()));
-    else if (watched == m_item && event->type() == QEvent::FocusOut)
+    if (watched == m_item && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Back from a popup, the focus is the kind it was before.
+        setActive(reason == Qt::PopupFocusReason ? m_activeBeforePopup : fromKeyboard(reason));
+        m_activeBeforePopup = false;
+    } else if (watched == m_item && event->type() == QEvent::FocusOut) {
+        m_activeBeforePopup =
+            m_active && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
         setActive(false);
-    else if (watched == m_window && event->type() == QEvent::MouseButtonPress)
+    } else if (watched == m_window && event->type() == QEvent::MouseButtonPress) {
+        m_activeBeforePopup = false;
         setActive(false);
+    }
     return false;
 }
 

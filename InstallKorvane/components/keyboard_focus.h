@@ -10,6 +10,7 @@
 // while the item has the active focus and it came from the keyboard (Tab,
 // Shift+Tab, a shortcut), until the next mouse press anywhere in its window.
 // A click never leaves a ring behind, even on an item that keeps the focus.
+// A popup that takes the focus and gives it back leaves it as it was.
 // Attached to an item: `button.KeyboardFocus.active`.
 class KeyboardFocus : public QObject {
     Q_OBJECT
@@ -40,4 +41,5 @@ private:
     QPointer<QQuickItem> m_item;
     QPointer<QQuickWindow> m_window;
     bool m_active = false;
+    bool m_activeBeforePopup = false;
 };

@@ -10,6 +10,11 @@ PhaseScreen {
     readonly property real room: parent ? parent.height : 0
 
     spacing: 12
+    // A menu left open closes with its screen.
+    onEnabledChanged: {
+        if (!enabled)
+            menu.close();
+    }
 
     Text {
         id: heading
@@ -24,70 +29,17 @@ PhaseScreen {
 
     // The message may carry the agent's output: shown as it is, never as
     // markup, and never cut. It grows with its text until the button row below
-    // it reaches the bottom of the screen area; past that it scrolls, by the
-    // wheel or, once clicked into, by the keyboard. It can be selected and
-    // copied, to ask for help with.
-    Flickable {
-        id: messageArea
-        objectName: "messageArea"
+    // it reaches the bottom of the screen area; past that it shows as many
+    // whole lines as fit and scrolls by whole lines, by the wheel or by the
+    // keys, with a thin sign at its right of how much more there is. It can be
+    // selected and copied, to ask for help with. This is its place in the
+    // column; the message itself comes after the buttons (below), so that Tab
+    // reaches it after them.
+    Item {
+        id: messagePlace
 
         width: screen.width
-        height: Math.min(message.height, Math.max(0, screen.room - heading.height - buttons.height - 2 * screen.spacing))
-        contentWidth: width
-        contentHeight: message.height
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-
-        function scrollBy(distance: real) {
-            contentY = Math.max(0, Math.min(contentHeight - height, contentY + distance));
-        }
-
-        TextEdit {
-            id: message
-            objectName: "message"
-
-            width: messageArea.width
-            text: screen.message
-            textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.Wrap
-            readOnly: true
-            selectByMouse: true
-            font: Theme.bodyFont(13)
-            color: Theme.bone
-            selectionColor: Theme.bone
-            selectedTextColor: Theme.ink
-            opacity: 0.8
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-
-            Keys.onPressed: event => {
-                const line = message.contentHeight / Math.max(1, message.lineCount);
-                const page = messageArea.height - line;
-                switch (event.key) {
-                case Qt.Key_Up:
-                    messageArea.scrollBy(-line);
-                    break;
-                case Qt.Key_Down:
-                    messageArea.scrollBy(line);
-                    break;
-                case Qt.Key_PageUp:
-                    messageArea.scrollBy(-page);
-                    break;
-                case Qt.Key_PageDown:
-                    messageArea.scrollBy(page);
-                    break;
-                case Qt.Key_Home:
-                    messageArea.scrollBy(-messageArea.contentHeight);
-                    break;
-                case Qt.Key_End:
-                    messageArea.scrollBy(messageArea.contentHeight);
-                    break;
-                default:
-                    return;
-                }
-                event.accepted = true;
-            }
-        }
+        height: messageBox.height
     }
 
     Row {
@@ -109,6 +61,157 @@ PhaseScreen {
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Open with Creative Cloud")
             onClicked: screen.m.openWithCreativeCloud()
+        }
+    }
+    // Of no size, so the column leaves it out; the message lies over its place.
+    Item {
+        Item {
+            id: messageBox
+            objectName: "messageBox"
+
+            // The distance from one line's top to the next one's; every line
+            // has the message's one font.
+            readonly property real linePitch: message.contentHeight / Math.max(1, message.lineCount)
+            // As many whole lines as fit above the buttons, at least one.
+            readonly property int shownLines: Math.max(1, Math.floor((screen.room - heading.height - buttons.height - 2 * screen.spacing) / linePitch + 1e-6))
+
+            y: messagePlace.y
+            width: screen.width
+            height: Math.min(message.height, shownLines * linePitch)
+
+            Flickable {
+                id: messageArea
+                objectName: "messageArea"
+
+                // Puts the line numbered `line` (from 0) at the top.
+                function scrollToLine(line: real) {
+                    contentY = Math.max(0, Math.min(contentHeight - height, line * messageBox.linePitch));
+                }
+                // From part of a line, where a touchpad's scroll may stop, to
+                // the next whole line that way.
+                function scrollLines(count: int) {
+                    const at = contentY / messageBox.linePitch;
+                    scrollToLine((count > 0 ? Math.floor(at + 1e-3) : Math.ceil(at - 1e-3)) + count);
+                }
+
+                // Eighths of a degree turned by the wheel and not yet scrolled.
+                property real turned: 0
+
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: message.height
+                clip: true
+                // The wheel and the keys scroll it (below); a drag selects.
+                interactive: false
+
+                WheelHandler {
+                    acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                    onWheel: event => {
+                        if (event.pixelDelta.y !== 0) {
+                            messageArea.contentY = Math.max(0, Math.min(messageArea.contentHeight - messageArea.height, messageArea.contentY - event.pixelDelta.y));
+                            return;
+                        }
+                        // A step of the wheel (120) scrolls the platform's lines a step.
+                        messageArea.turned += event.angleDelta.y;
+                        const lines = Math.trunc(messageArea.turned / 120 * Qt.styleHints.wheelScrollLines);
+                        if (lines === 0)
+                            return;
+                        messageArea.turned -= lines * 120 / Qt.styleHints.wheelScrollLines;
+                        messageArea.scrollLines(-lines);
+                    }
+                }
+
+                TextEdit {
+                    id: message
+                    objectName: "message"
+
+                    width: messageArea.width
+                    text: screen.message
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    readOnly: true
+                    selectByMouse: true
+                    // Kept while the menu has the keyboard.
+                    persistentSelection: true
+                    activeFocusOnTab: true
+                    font: Theme.bodyFont(13)
+                    color: Theme.bone
+                    selectionColor: Theme.bone
+                    selectedTextColor: Theme.ink
+                    opacity: 0.8
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+
+                    Keys.onPressed: event => {
+                        const page = Math.max(1, messageBox.shownLines - 1);
+                        switch (event.key) {
+                        case Qt.Key_Up:
+                            messageArea.scrollLines(-1);
+                            break;
+                        case Qt.Key_Down:
+                            messageArea.scrollLines(1);
+                            break;
+                        case Qt.Key_PageUp:
+                            messageArea.scrollLines(-page);
+                            break;
+                        case Qt.Key_PageDown:
+                            messageArea.scrollLines(page);
+                            break;
+                        case Qt.Key_Home:
+                            messageArea.scrollToLine(0);
+                            break;
+                        case Qt.Key_End:
+                            messageArea.scrollToLine(message.lineCount);
+                            break;
+                        case Qt.Key_Menu:
+                            menu.popup(messageBox, 0, messageBox.height, true);
+                            break;
+                        case Qt.Key_F10:
+                            if (event.modifiers !== Qt.ShiftModifier)
+                                return;
+                            menu.popup(messageBox, 0, messageBox.height, true);
+                            break;
+                        default:
+                            return;
+                        }
+                        event.accepted = true;
+                    }
+
+                    // The pointer's way to the menu; the left button selects.
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.RightButton
+                        onPressed: mouse => menu.popup(message, mouse.x, mouse.y, false)
+                    }
+                }
+            }
+
+            // How much of the message shows, and where: there only when it
+            // does not all show.
+            Rectangle {
+                objectName: "moreSign"
+
+                x: parent.width + 8
+                y: messageArea.visibleArea.yPosition * messageArea.height
+                width: 2
+                height: messageArea.visibleArea.heightRatio * messageArea.height
+                radius: 1
+                color: Theme.bone
+                opacity: 0.3
+                visible: messageArea.contentHeight > messageArea.height + 0.5
+            }
+
+            FocusRing {
+                objectName: "messageRing"
+                visible: message.KeyboardFocus.active
+            }
+
+            CopyMenu {
+                id: menu
+                canCopy: message.selectedText.length > 0
+                onCopyChosen: message.copy()
+                onSelectAllChosen: message.selectAll()
+            }
         }
     }
 }

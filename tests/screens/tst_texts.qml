@@ -20,21 +20,32 @@ TestCase {
         Fixture.reset();
     }
 
-    // The texts shown on a screen, in reading order; a button's is its title.
-    function shownTexts(item) {
-        let texts = [];
-        for (let i = 0; i < item.children.length; ++i) {
-            const child = item.children[i];
-            if (!child.visible)
-                continue;
-            if (typeof child.title === "string")
-                texts.push(child.title);
-            else if (typeof child.text === "string")
-                texts.push(child.text);
-            else
-                texts = texts.concat(shownTexts(child));
+    // The texts shown on a screen, in reading order (top to bottom, then
+    // left to right, wherever they are in the item tree); a button's is its title.
+    function shownTexts(screen) {
+        const found = [];
+        function collect(item) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i];
+                if (!child.visible)
+                    continue;
+                const text = typeof child.title === "string" ? child.title : child.text;
+                if (typeof text === "string") {
+                    const at = child.mapToItem(screen, 0, 0);
+                    found.push({
+                            "text": text,
+                            "x": at.x,
+                            "y": at.y + child.height / 2
+                        });
+                } else {
+                    collect(child);
+                }
+            }
         }
-        return texts;
+        collect(screen);
+        // Centres in one row are level within a point.
+        found.sort((a, b) => Math.abs(a.y - b.y) > 1 ? a.y - b.y : a.x - b.x);
+        return found.map(entry => entry.text);
     }
     function childWithText(item, text) {
         for (let i = 0; i < item.children.length; ++i) {
@@ -177,6 +188,9 @@ TestCase {
             }, {
                 "tag": "the longest the engine keeps",
                 "message": "The install did not finish. …" + words.repeat(33).slice(0, 2000) + " …" + words.repeat(33).slice(0, 2000)
+            }, {
+                "tag": "3,000 characters",
+                "message": ("The install did not finish. " + words.repeat(50)).slice(0, 3000)
             }];
     }
     function test_long_failed_message(data) {
@@ -197,12 +211,121 @@ TestCase {
         verify(area.height < message.height, area.height + " of " + message.height + " shown");
         verify(area.height > 40, area.height + " tall");
         compare(area.contentY, 0);
-        // Turns of the wheel, each given time to glide, until the last line shows.
-        for (let turn = 0; turn < 100 && area.contentY + area.height < message.height - 0.5; ++turn) {
+        // Whole lines show, a sign says there are more, and each step of the
+        // wheel scrolls the platform's number of lines, down to the last line.
+        const pitch = message.contentHeight / message.lineCount;
+        const shownLines = area.height / pitch;
+        fuzzyCompare(shownLines, Math.round(shownLines), 1e-6);
+        verify(findChild(shown.screen, "moreSign").visible, "the sign of more");
+        const step = Qt.styleHints.wheelScrollLines * pitch;
+        for (let turn = 1; area.contentY + area.height < message.height - 0.5; ++turn) {
+            verify(turn < 100, "the wheel reaches the end");
             mouseWheel(area, area.width / 2, area.height / 2, 0, -120);
-            wait(20);
+            fuzzyCompare(area.contentY, Math.min(turn * step, message.height - area.height), 1e-6);
         }
-        fuzzyCompare(area.contentY + area.height, message.height, 0.5);
+        fuzzyCompare(area.contentY + area.height, message.height, 1e-6);
+        const lines = area.contentY / pitch;
+        fuzzyCompare(lines, Math.round(lines), 1e-6);
+        // A finer wheel's eighths of a step scroll a line once they add up to one.
+        for (let turn = 1; turn <= 8; ++turn) {
+            mouseWheel(area, area.width / 2, area.height / 2, 0, 15);
+            const scrolled = Math.floor(turn / 8 * Qt.styleHints.wheelScrollLines);
+            fuzzyCompare(area.contentY, message.height - area.height - scrolled * pitch, 1e-6);
+        }
+    }
+
+    // A short message shows whole, without the sign of more.
+    function test_short_message_has_no_sign() {
+        const shown = screenFor(Phase.Failed, "It stopped.");
+        const area = findChild(shown.screen, "messageArea");
+        const message = findChild(shown.screen, "message");
+        compare(message.lineCount, 1);
+        compare(area.height, message.height);
+        verify(!findChild(shown.screen, "moreSign").visible);
+    }
+
+    // Through the keys alone: Tab reaches the message after the buttons,
+    // with its ring; the keys scroll it by lines and pages; it is selected
+    // and copied by the keys and by its menu, opened by the keys or by the
+    // pointer.
+    function test_message_from_the_keys() {
+        const words = "The agent said something rather long about what went wrong. ";
+        const text = ("The install did not finish. " + words.repeat(50)).slice(0, 3000);
+        const shown = screenFor(Phase.Failed, text);
+        tryCompare(shown.screen, "opacity", 1, 2000);
+        const area = findChild(shown.screen, "messageArea");
+        const message = findChild(shown.screen, "message");
+        const pitch = message.contentHeight / message.lineCount;
+        const shownLines = Math.round(area.height / pitch);
+        const ring = findChild(shown.screen, "messageRing");
+        const tryAgain = findChild(shown.screen, "tryAgain");
+        const cloud = findChild(shown.screen, "openWithCreativeCloud");
+
+        keyClick(Qt.Key_Tab);
+        verify(tryAgain.activeFocus, "Try again has the first Tab");
+        keyClick(Qt.Key_Tab);
+        verify(cloud.activeFocus, "Open with Creative Cloud has the second Tab");
+        keyClick(Qt.Key_Tab);
+        verify(message.activeFocus, "the message has the third Tab");
+        verify(ring.visible, "the message's ring");
+        keyClick(Qt.Key_Backtab);
+        verify(cloud.activeFocus, "Shift+Tab goes back to Open with Creative Cloud");
+        keyClick(Qt.Key_Tab);
+
+        const moves = [[Qt.Key_Down, 1], [Qt.Key_Down, 2], [Qt.Key_Up, 1], [Qt.Key_PageDown, shownLines], [Qt.Key_PageUp, 1], [Qt.Key_End, message.lineCount - shownLines], [Qt.Key_Down, message.lineCount - shownLines], [Qt.Key_Home, 0], [Qt.Key_Up, 0]];
+        for (const [key, line] of moves) {
+            keyClick(key);
+            fuzzyCompare(area.contentY, line * pitch, 1e-6);
+        }
+        // From part of a line, as a touchpad may leave it, to whole lines.
+        area.contentY = 2.5 * pitch;
+        keyClick(Qt.Key_Down);
+        fuzzyCompare(area.contentY, 3 * pitch, 1e-6);
+        area.contentY = 2.5 * pitch;
+        keyClick(Qt.Key_Up);
+        fuzzyCompare(area.contentY, 2 * pitch, 1e-6);
+        keyClick(Qt.Key_Home);
+
+        const pasted = createTemporaryQmlObject("import QtQuick; TextEdit {}", test);
+        keySequence(StandardKey.SelectAll);
+        compare(message.selectedText, text);
+        keySequence(StandardKey.Copy);
+        pasted.paste();
+        compare(pasted.text, text);
+        message.deselect();
+
+        // The menu from the keys: Select All is pointed at, Copy being greyed
+        // without a selection; Return chooses it; the focus and the ring come back.
+        const menu = findChild(shown.screen, "copyMenu");
+        keyClick(Qt.Key_Menu);
+        verify(menu.visible && menu.parent.activeFocus, "the menu open with the keyboard");
+        verify(!ring.visible, "no ring on the message while the menu has the keys");
+        keyClick(Qt.Key_Return);
+        verify(!menu.visible, "the menu closed");
+        compare(message.selectedText, text);
+        verify(message.activeFocus && ring.visible, "the focus and the ring back on the message");
+        keyClick(Qt.Key_F10, Qt.ShiftModifier);
+        verify(menu.visible);
+        keyClick(Qt.Key_Escape);
+        verify(!menu.visible && message.activeFocus);
+
+        // The menu from the pointer, at the pointer: Copy copies the selection.
+        pasted.text = "";
+        message.select(0, 28);
+        mouseClick(message, 100, 10, Qt.RightButton);
+        verify(menu.visible, "the menu open at a right-click");
+        const at = message.mapToItem(menu.parent, 100, 10);
+        // The pointer's position is in whole points.
+        verify(Math.abs(menu.x - at.x) < 1 && Math.abs(menu.y - at.y) < 1, "the menu at " + menu.x + ", " + menu.y + ", the click at " + at);
+        mouseClick(menu, menu.width / 2, 4 + 12);
+        verify(!menu.visible);
+        pasted.paste();
+        compare(pasted.text, "The install did not finish. ");
+        // A press outside closes it and selects nothing.
+        mouseClick(message, 100, 10, Qt.RightButton);
+        mouseClick(shown.view, 680, 20);
+        verify(!menu.visible);
+        compare(message.selectedText, "The install did not finish. ");
     }
 
     function test_open_with_creative_cloud() {

@@ -65,12 +65,15 @@ def keyboard_tries_again(run):
     window.wait_for_text(FAILED)
     try_again = window.button("Try again")
     time.sleep(0.5)  # the failed screen's entrance
-    # A new screen puts the focus nowhere; Tab goes through its buttons, then
-    # the window's, and round again. The greyed zoom button takes no focus.
+    # A new screen puts the focus nowhere; Tab goes through its buttons and
+    # the message below them, then the window's, and round again. The greyed
+    # zoom button takes no focus.
     expect_equal(window.focused(), None, "the focus on the new screen")
-    expect_equal(press_keys(run, window, "Tab", "Tab", "Tab", "Tab", "Tab", "shift+Tab", "Tab"),
-                 ["Try again", "Open with Creative Cloud", "Close", "Minimize", "Try again",
-                  "Minimize", "Try again"], "the focus after each Tab and Shift+Tab")
+    message = ("The install did not finish. "
+               "Error: signature <b>bad</b><br><br><br><br><br><br> Code 42")
+    expect_equal(press_keys(run, window, *["Tab"] * 6, "shift+Tab", "Tab"),
+                 ["Try again", "Open with Creative Cloud", message, "Close", "Minimize",
+                  "Try again", "Minimize", "Try again"], "the focus after each Tab and Shift+Tab")
     expect(focus_ring_shown(run, try_again, True), "Try again shows its focus ring")
     # A mouse click leaves no ring behind, though Try again keeps the focus.
     heading = window.wait_for_text(FAILED)
