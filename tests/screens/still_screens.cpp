@@ -2,10 +2,8 @@
 // that two builds can be compared pixel by pixel: the dot field reads a fixed
 // time, the caret stays lit, and every picture is taken once the screen's
 // animations have settled. Given folders of earlier pictures, it compares
-// each new one with its namesakes and fails where a channel of a pixel moved
-// by more than 4 of 255 from every one of them: two runs of one build already
-// differ by a few levels on some letters' edges, so several earlier runs
-// show what is noise.
+// each new one with the nearest of its namesakes and fails where a picture
+// has changed beyond the noise of two runs of one build (picture_difference.h).
 //
 //   still_screens <folder> [<earlier folder>...]
 //
@@ -15,6 +13,7 @@
 #include "fixture.h"
 #include "installer_app.h"
 #include "phase.h"
+#include "picture_difference.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -30,7 +29,6 @@ Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 namespace {
 // A fixed moment in the mid-2020s, seconds since 2001-01-01 00:00:00 UTC.
 constexpr double stillTime = 790'000'000.25;
-constexpr int tolerance = 4;
 
 struct Pictures {
     QString folder;
@@ -75,52 +73,18 @@ struct Pictures {
     }
 };
 
-int channelDifference(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-}
-
 // Prints how each picture differs from the nearest of its namesakes in
-// `earlier`, pixel by pixel; false if one is missing, has another size, or
-// differs by more than the tolerance.
+// `earlier`; false if one is missing, has another size, or has changed.
 bool compare(const Pictures& pictures, const QStringList& earlier) {
     bool same = true;
     for (const QString& file : pictures.taken) {
-        const QImage now(QDir(pictures.folder).filePath(file));
-        std::vector<QImage> before;
+        QList<QImage> before;
         for (const QString& folder : earlier)
-            before.emplace_back(QDir(folder).filePath(file));
-        if (std::any_of(before.begin(), before.end(),
-                        [&now](const QImage& image) { return image.size() != now.size(); })) {
-            std::printf("FAIL %s: no earlier picture of its size\n", qPrintable(file));
-            same = false;
-            continue;
-        }
-        int largest = 0;
-        long changed = 0;
-        long beyond = 0;
-        QRect where;
-        for (int y = 0; y < now.height(); ++y)
-            for (int x = 0; x < now.width(); ++x) {
-                int difference = 255;
-                for (const QImage& image : before)
-                    difference =
-                        std::min(difference, channelDifference(now.pixel(x, y), image.pixel(x, y)));
-                largest = std::max(largest, difference);
-                changed += difference > 0 ? 1 : 0;
-                if (difference > tolerance) {
-                    ++beyond;
-                    where |= QRect(x, y, 1, 1);
-                }
-            }
-        std::printf("%s %s: %ld pixels differ, by at most %d; %ld by more than %d",
-                    beyond ? "FAIL" : "ok  ", qPrintable(file), changed, largest, beyond,
-                    tolerance);
-        if (beyond)
-            std::printf(", from (%d, %d) to (%d, %d)", where.left(), where.top(), where.right(),
-                        where.bottom());
-        std::printf("\n");
-        same = same && beyond == 0;
+            before << QImage(QDir(folder).filePath(file));
+        const PictureDifference difference =
+            pictureDifference(QImage(QDir(pictures.folder).filePath(file)), before);
+        std::printf("%s\n", qPrintable(describe(file, difference)));
+        same = same && !difference.isChange();
     }
     return same;
 }
