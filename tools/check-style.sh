@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Fails when C++ is not formatted by .clang-format or QML is not clean under qmllint.
+# Fails when C++ is not formatted by .clang-format, QML is not clean under
+# qmllint, or the translation catalogue is not what lupdate makes of the
+# sources now (refresh it with: cmake --build build --target update_translations).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
@@ -7,3 +9,21 @@ cmake --build build --target all_qmllint >/dev/null || {
   cmake --build build --target all_qmllint
   exit 1
 }
+
+# lupdate rewrites the catalogue in place: the file as committed is kept aside,
+# compared with what lupdate wrote, and put back.
+catalogue=i18n/InstallKorvane_en.ts
+committed=$(mktemp)
+trap 'rm -f "$committed"' EXIT
+cp "$catalogue" "$committed"
+lupdate_said=$(cmake --build build --target update_translations 2>&1) || {
+  cp "$committed" "$catalogue"
+  printf '%s\n' "$lupdate_said" >&2
+  exit 1
+}
+if ! cmp -s "$committed" "$catalogue"; then
+  diff -u --label "$catalogue (committed)" --label "$catalogue (lupdate)" "$committed" "$catalogue" >&2 || true
+  cp "$committed" "$catalogue"
+  echo "$catalogue is out of date; refresh it with: cmake --build build --target update_translations" >&2
+  exit 1
+fi
