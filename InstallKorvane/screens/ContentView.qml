@@ -118,6 +118,9 @@ Item {
                 // glyphs, images and shaders made, instead of stalling for half
                 // a second on renderers without a GPU.
                 opacity: root.productIn ? 1 : 0.002
+                // Nor do Tab, the keys, the pointer or screen readers reach
+                // its buttons before then.
+                enabled: root.productIn
                 transform: Translate {
                     x: root.productIn ? 0 : root.width
                     y: root.productIn ? 0 : 12

@@ -67,4 +67,27 @@ TestCase {
         tryCompare(area.transform[0], "y", 0, 2000);
         compare(view.introStep, 12);
     }
+
+    // Until the reveal, Tab, Space and a screen reader's press reach no
+    // button of the screen area; after it, they do.
+    function test_nothing_pressable_before_the_reveal() {
+        const view = createTemporaryObject(contentView, this);
+        const area = findChild(view, "screenArea");
+        tryVerify(() => view.introStep >= 1, 2000);
+        const install = findChild(area.current, "install");
+        keyClick(Qt.Key_Tab);
+        verify(!install.activeFocus, "Install takes no Tab during the intro");
+        keyClick(Qt.Key_Space);
+        install.accessiblePressAction();
+        verify(!view.productIn, "still in the intro");
+        compare(view.m.phase.kind, Phase.Ready);
+        tryVerify(() => view.productIn, 4000);
+        tryCompare(view, "value", 1.0, 1000);
+        compare(view.m.phase.kind, Phase.Ready);
+
+        keyClick(Qt.Key_Tab);
+        verify(install.activeFocus, "Install takes Tab after the reveal");
+        keyClick(Qt.Key_Space);
+        compare(view.m.phase.kind, Phase.Working);
+    }
 }

@@ -3,7 +3,9 @@ quit keys mid-install."""
 
 import time
 
-from harness import DONE, FAILED, PREMIERE_2026, case, closes_while_agent_runs, expect, expect_equal
+from cases.accessibility import accessible_press
+from harness import (DONE, FAILED, FOOTER, PREMIERE_2026, case, closes_while_agent_runs, expect,
+                     expect_equal)
 
 
 def focus_ring_shown(run, button, expected):
@@ -86,6 +88,59 @@ def keyboard_tries_again(run):
     window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
     expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
                  "Space on Try again tried again and started nothing")
+
+
+def every_accessible(window):
+    """Every accessible of the window, on show or not, as a screen reader may
+    walk the tree."""
+    found = []
+
+    def walk(accessible):
+        found.append(accessible)
+        for child in accessible:
+            walk(child)
+
+    walk(next(a for a in window.accessibles() if a.getRoleName() == "frame"))
+    return found
+
+
+@case
+def intro_takes_no_press(run):
+    """Space, Tab and a screen reader's press while the intro plays: Tab goes
+    round the window's own buttons, nothing starts, and the bar fills on."""
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    window = run.start()
+    frame = window.frame()
+
+    def bar_value():
+        bar = next((a for a in window.accessibles() if a.getRoleName() == "progress bar"), None)
+        return bar.queryValue().currentValue if bar else None
+
+    def bright_letters():
+        """How many pixels are bright on a row through the bar's top letters,
+        above the caret's reach."""
+        row = run.desktop.pixels(frame.x + 28, frame.y + 40, 300, 1)
+        return sum(1 for i in range(0, len(row), 3) if min(row[i:i + 3]) > 200)
+
+    window.wait_for(lambda shown: 0 < (bar_value() or 0) < 1, "the intro under way")
+    fills = [bright_letters()]
+    run.desktop.xdotool("key", "space", "Tab", "Tab", "Tab")
+    focused = window.focused()
+    install = next(a for a in every_accessible(window) if a.name == "Install")
+    accessible_press(install)
+    value = bar_value()
+    expect(value < 1, f"the presses came while the intro played (the bar's value {value})")
+    # Round the window's buttons: Close, Minimize and Close again.
+    expect_equal(focused, "Close", "the focus after three Tabs during the intro")
+    while FOOTER not in window.names():
+        fills.append(bright_letters())
+    fills.append(bright_letters())
+    # An install started during the intro would show its working screen now.
+    expect(run.calls() == [] and "Install" in window.names(),
+           f"nothing started; the ready screen shows {window.names()}")
+    expect(fills == sorted(fills) and fills[-1] > fills[0],
+           f"the bar's letters only grow brighter over the intro: {fills}")
 
 
 @case
