@@ -4,34 +4,19 @@ import InstallKorvane
 // The installer's one filled button: dark bold text on a light rounded
 // rectangle that warms and lifts a point while hovered and shrinks while held.
 // As large as its title plus its insets; it never stretches.
-Item {
+ButtonBase {
     id: button
 
     property string title
-
-    signal clicked
-
-    readonly property bool hovered: hover.hovered
-    // Held by the mouse or, while the button has the focus, by Space.
-    readonly property bool pressed: press.containsPress || spaceKey.held
 
     implicitWidth: label.implicitWidth + 64
     implicitHeight: label.implicitHeight + 26
     width: implicitWidth
     height: implicitHeight
 
-    activeFocusOnTab: true
-    Keys.forwardTo: [spaceKey]
-    Accessible.role: Accessible.Button
     Accessible.name: button.title
-
-    // An accessibility press, guarded like a click: a screen on its way out
-    // takes none. Named so rather than an onPressAction handler, which would
-    // offer the press a second time beside the button role's own.
-    function accessiblePressAction() {
-        if (button.enabled)
-            button.clicked();
-    }
+    ringTarget: face
+    ringRadius: 10
 
     // The press effect scales the whole label, lift included, about its centre.
     Item {
@@ -65,12 +50,6 @@ Item {
                 }
             }
 
-            FocusRing {
-                objectName: "focusRing"
-                shapeRadius: 10
-                visible: button.KeyboardFocus.active
-            }
-
             ContinuousRectangle {
                 id: fill
                 objectName: "fill"
@@ -98,22 +77,5 @@ Item {
                 color: Theme.ink
             }
         }
-    }
-
-    HoverHandler {
-        id: hover
-    }
-
-    KeyPress {
-        id: spaceKey
-        onClicked: button.clicked()
-    }
-
-    // Clicks when released over the button; a press dragged off it is cancelled.
-    MouseArea {
-        id: press
-
-        anchors.fill: parent
-        onClicked: button.clicked()
     }
 }

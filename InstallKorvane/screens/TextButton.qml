@@ -1,40 +1,29 @@
 import QtQuick
 import InstallKorvane
 
-// A quiet button: its label alone, bold and grey, dimmed while held.
-Text {
+// A quiet button: its label alone, bold and grey, dimmed while held; no
+// hover look and no lift. Its focus ring keeps a little more room around the
+// label than a filled button's, which has its own edge inside the ring.
+ButtonBase {
     id: button
 
-    signal clicked
+    property alias text: label.text
 
-    textFormat: Text.PlainText
-    font: Theme.bodyFont(13, true)
-    color: Theme.graphite
-    opacity: tap.pressed || spaceKey.held ? 0.5 : 1
-    activeFocusOnTab: true
-    Keys.forwardTo: [spaceKey]
-    Accessible.role: Accessible.Button
-    Accessible.name: text
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight
+    width: implicitWidth
+    height: implicitHeight
 
-    // An accessibility press, guarded like a click: a screen on its way out
-    // takes none. Named so rather than an onPressAction handler, which would
-    // offer the press a second time beside the button role's own.
-    function accessiblePressAction() {
-        if (button.enabled)
-            button.clicked();
-    }
+    Accessible.name: button.text
+    ringRoom: 5
 
-    FocusRing {
-        objectName: "focusRing"
-        visible: button.KeyboardFocus.active
-    }
-    KeyPress {
-        id: spaceKey
-        onClicked: button.clicked()
-    }
-    TapHandler {
-        id: tap
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: button.clicked()
+    Text {
+        id: label
+        objectName: "label"
+
+        textFormat: Text.PlainText
+        font: Theme.bodyFont(13, true)
+        color: Theme.graphite
+        opacity: button.pressed ? 0.5 : 1
     }
 }

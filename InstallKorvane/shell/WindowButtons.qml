@@ -3,49 +3,47 @@ import InstallKorvane
 
 // Close, minimise and a greyed zoom button, drawn like the platform's title
 // bar buttons: 12-point circles 8 points apart, their signs shown while the
-// pointer is over the group.
-Row {
+// pointer is over the group or the keyboard's focus is on one of them.
+// The group's hover comes from a MouseArea that takes no presses: a press
+// between the buttons drags the window, as one on the background does.
+MouseArea {
     id: buttons
 
     signal closeClicked
     signal minimizeClicked
 
-    spacing: 8
+    readonly property bool signsShown: containsMouse || close.KeyboardFocus.active || minimize.KeyboardFocus.active
 
-    HoverHandler {
-        id: hover
-    }
+    width: row.width
+    height: row.height
+    hoverEnabled: true
+    acceptedButtons: Qt.NoButton
 
-    component WindowButton: Rectangle {
+    component WindowButton: ButtonBase {
         id: button
 
         required property string name
         required property string sign
         required property bool signShown
-
-        signal clicked
+        property color fill
 
         width: 12
         height: 12
-        radius: 6
-        border.width: 0.5
-        border.color: Qt.rgba(0, 0, 0, 0.2)
-        activeFocusOnTab: true
-        Keys.forwardTo: [spaceKey]
-        Accessible.role: Accessible.Button
         Accessible.name: name
         // Qt 6.4 cannot tell screen readers a button is disabled: one that
         // does nothing is left out rather than offered as pressable.
         Accessible.ignored: !button.enabled
+        ringRadius: 6
 
-        // Named so rather than an onPressAction handler, which would offer
-        // the press a second time beside the button role's own.
-        function accessiblePressAction() {
-            if (button.enabled)
-                button.clicked();
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: button.fill
+            border.width: 0.5
+            border.color: Qt.rgba(0, 0, 0, 0.2)
         }
-
         Text {
+            objectName: "sign"
             anchors.centerIn: parent
             anchors.verticalCenterOffset: -0.5
             visible: button.signShown && button.enabled
@@ -56,48 +54,47 @@ Row {
             font.bold: true
             Accessible.ignored: true
         }
-        FocusRing {
-            shapeRadius: button.radius
-            visible: button.KeyboardFocus.active
-        }
-        KeyPress {
-            id: spaceKey
-            onClicked: button.clicked()
-        }
-        TapHandler {
-            id: tap
-            gesturePolicy: TapHandler.ReleaseWithinBounds
-            onTapped: button.clicked()
-        }
         // Darkened while held, as the platform's buttons are.
         Rectangle {
+            objectName: "shade"
             anchors.fill: parent
-            radius: button.radius
+            radius: 6
             color: "black"
-            opacity: tap.pressed || spaceKey.held ? 0.2 : 0
+            opacity: button.pressed ? 0.2 : 0
         }
     }
 
-    WindowButton {
-        name: qsTr("Close")
-        sign: "×"
-        signShown: hover.hovered
-        color: "#ff5f57"
-        onClicked: buttons.closeClicked()
-    }
-    WindowButton {
-        name: qsTr("Minimize")
-        sign: "−"
-        signShown: hover.hovered
-        color: "#febc2e"
-        onClicked: buttons.minimizeClicked()
-    }
-    // Zoom is shown, greyed, and does nothing: the window has one size.
-    WindowButton {
-        name: qsTr("Zoom")
-        sign: "+"
-        signShown: hover.hovered
-        enabled: false
-        color: Qt.rgba(1, 1, 1, 0.16)
+    Row {
+        id: row
+
+        spacing: 8
+
+        WindowButton {
+            id: close
+            objectName: "close"
+            name: qsTr("Close")
+            sign: "×"
+            signShown: buttons.signsShown
+            fill: "#ff5f57"
+            onClicked: buttons.closeClicked()
+        }
+        WindowButton {
+            id: minimize
+            objectName: "minimize"
+            name: qsTr("Minimize")
+            sign: "−"
+            signShown: buttons.signsShown
+            fill: "#febc2e"
+            onClicked: buttons.minimizeClicked()
+        }
+        // Zoom is shown, greyed, and does nothing: the window has one size.
+        WindowButton {
+            objectName: "zoom"
+            name: qsTr("Zoom")
+            sign: "+"
+            signShown: buttons.signsShown
+            enabled: false
+            fill: Qt.rgba(1, 1, 1, 0.16)
+        }
     }
 }

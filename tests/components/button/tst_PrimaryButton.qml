@@ -179,8 +179,13 @@ Item {
             verify(!ring.visible);
             keyClick(Qt.Key_Tab);
             verify(ring.visible);
+            // Within half a pixel of 3 points outside the shape: its edges
+            // lie on whole pixels.
             const shape = ring.mapToItem(button, 0, 0, ring.width, ring.height);
-            compare(Qt.rect(shape.x, shape.y, shape.width, shape.height), Qt.rect(-5, -5, button.width + 10, button.height + 10));
+            fuzzyCompare(shape.x, -5, 0.5);
+            fuzzyCompare(shape.y, -5, 0.5);
+            fuzzyCompare(shape.width, button.width + 10, 0.5);
+            fuzzyCompare(shape.height, button.height + 10, 0.5);
             compare(ring.border.width, 2);
             verify(Qt.colorEqual(ring.border.color, Theme.bone));
             mouseClick(root, 5, 5);

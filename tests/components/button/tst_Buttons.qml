@@ -1,0 +1,249 @@
+import QtQuick
+import QtTest
+import InstallKorvane
+
+// What the three kinds of button share, each tried the same ways, over the
+// window's drag area as in the installer: a press that no button takes moves
+// the window, one on a button never does.
+Item {
+    id: root
+
+    width: 700
+    height: 200
+
+    WindowDragArea {
+        anchors.fill: parent
+    }
+    // Holds the button under test; moved by fractions of a point.
+    Item {
+        id: stage
+    }
+
+    Component {
+        id: primary
+
+        PrimaryButton {
+            x: 100
+            y: 80
+            title: "Install"
+        }
+    }
+    Component {
+        id: text
+
+        TextButton {
+            x: 100
+            y: 80
+            text: "Open with Creative Cloud"
+        }
+    }
+    Component {
+        id: windowButtons
+
+        WindowButtons {
+            x: 100
+            y: 80
+        }
+    }
+
+    SignalSpy {
+        id: clicks
+
+        signalName: "clicked"
+    }
+
+    TestCase {
+        name: "Buttons"
+        when: windowShown
+
+        function kinds() {
+            return [
+                {
+                    tag: "primary",
+                    component: primary
+                },
+                {
+                    tag: "text",
+                    component: text
+                },
+                {
+                    tag: "window's close",
+                    component: windowButtons,
+                    part: "close"
+                }
+            ];
+        }
+
+        // The button of a kind, placed, with the pointer well away from it.
+        function makeButton(data): Item {
+            const made = createTemporaryObject(data.component, stage);
+            const button = data.part ? findChild(made, data.part) : made;
+            clicks.clear();
+            clicks.target = button;
+            mouseMove(root, 5, 5);
+            root.forceActiveFocus();
+            return button;
+        }
+
+        function init() {
+            stage.x = 0;
+            stage.y = 0;
+        }
+
+        function windowPlace(): point {
+            return Qt.point(root.Window.window.x, root.Window.window.y);
+        }
+
+        function test_clicks_data() {
+            return kinds();
+        }
+        function test_clicks(data) {
+            const button = makeButton(data);
+            mouseClick(button);
+            compare(clicks.count, 1);
+            mouseClick(button, 2, 2);
+            compare(clicks.count, 2);
+        }
+
+        // Pressed from the press on, dragged off and still held included; the
+        // hover goes as the pointer leaves, though the press holds. Released
+        // off the button, it clicks nothing; the window never moves.
+        function test_pressDraggedOff_data() {
+            return kinds();
+        }
+        function test_pressDraggedOff(data) {
+            const button = makeButton(data);
+            const placed = windowPlace();
+            mouseMove(button, button.width / 2, button.height / 2);
+            verify(button.hovered);
+            verify(!button.pressed);
+            mousePress(button, button.width / 2, button.height / 2);
+            verify(button.pressed);
+            mouseMove(button, button.width / 2 + 30, button.height / 2 + 40);
+            mouseMove(button, button.width / 2 + 60, button.height / 2 + 40);
+            verify(button.pressed, "still held off the button");
+            verify(!button.hovered, "no hover look away from the pointer");
+            mouseRelease(button, button.width / 2 + 60, button.height / 2 + 40);
+            verify(!button.pressed);
+            compare(clicks.count, 0);
+            compare(windowPlace(), placed);
+        }
+
+        // The drag area behind the buttons is live: the same drag on the
+        // background moves the window by the pointer's way.
+        function test_backgroundDragMovesTheWindow() {
+            const placed = windowPlace();
+            mousePress(root, 600, 20);
+            mouseMove(root, 630, 40);
+            mouseMove(root, 660, 60);
+            mouseRelease(root, 660, 60);
+            tryVerify(() => windowPlace().x !== placed.x, 1000, "the window moved");
+            root.Window.window.x = placed.x;
+            root.Window.window.y = placed.y;
+        }
+
+        // Space while focused, and a screen reader's press; neither when
+        // disabled, as a screen on its way out is.
+        function test_keyAndAccessibility_data() {
+            return kinds();
+        }
+        function test_keyAndAccessibility(data) {
+            const button = makeButton(data);
+            compare(button.Accessible.role, Accessible.Button);
+            keyClick(Qt.Key_Tab);
+            verify(button.activeFocus);
+            keyPress(Qt.Key_Space);
+            verify(button.pressed);
+            keyRelease(Qt.Key_Space);
+            compare(clicks.count, 1);
+            button.accessiblePressAction();
+            compare(clicks.count, 2);
+            button.enabled = false;
+            button.accessiblePressAction();
+            keyClick(Qt.Key_Space);
+            mouseClick(button);
+            compare(clicks.count, 2);
+        }
+
+        // The ring's edges lie on whole device pixels, wherever the button is.
+        function test_focusRingOnWholePixels_data() {
+            return kinds();
+        }
+        function test_focusRingOnWholePixels(data) {
+            const button = makeButton(data);
+            stage.x = 0.3;
+            stage.y = 0.45;
+            const ring = findChild(button, "focusRing");
+            verify(!ring.visible);
+            keyClick(Qt.Key_Tab);
+            verify(ring.visible);
+            const ratio = Screen.devicePixelRatio;
+            const edges = ring.mapToItem(null, 0, 0, ring.width, ring.height);
+            for (const edge of [edges.x, edges.y, edges.x + edges.width, edges.y + edges.height])
+                fuzzyCompare(edge * ratio, Math.round(edge * ratio), 1e-6);
+        }
+
+        // The label alone: the hover changes nothing, a press dims it until
+        // it ends, dragged off included.
+        function test_textButtonLook() {
+            const button = makeButton(kinds()[1]);
+            const label = findChild(button, "label");
+            const resting = Qt.rect(label.x, label.y, label.width, label.height);
+            mouseMove(button, 4, button.height / 2);
+            verify(button.hovered);
+            compare(label.opacity, 1);
+            compare(Qt.rect(label.x, label.y, label.width, label.height), resting);
+            mousePress(button, 4, button.height / 2);
+            compare(label.opacity, 0.5);
+            mouseMove(button, button.width + 50, button.height / 2);
+            compare(label.opacity, 0.5);
+            mouseRelease(button, button.width + 50, button.height / 2);
+            compare(label.opacity, 1);
+        }
+
+        // The signs show while the pointer is over the group, between its
+        // buttons included, or the keyboard's focus is on one of them; never
+        // on the zoom button, which does nothing.
+        function test_windowButtonSigns_data() {
+            return [
+                {
+                    tag: "pointer away",
+                    point: Qt.point(-30, 6),
+                    shown: false
+                },
+                {
+                    tag: "pointer on close",
+                    point: Qt.point(6, 6),
+                    shown: true
+                },
+                {
+                    tag: "pointer between close and minimise",
+                    point: Qt.point(16, 6),
+                    shown: true
+                },
+                {
+                    tag: "close focused by Tab",
+                    tabs: 1,
+                    shown: true
+                },
+                {
+                    tag: "minimise focused by Tab",
+                    tabs: 2,
+                    shown: true
+                }
+            ];
+        }
+        function test_windowButtonSigns(data) {
+            const group = createTemporaryObject(windowButtons, stage);
+            mouseMove(root, 5, 5);
+            root.forceActiveFocus();
+            if (data.point)
+                mouseMove(group, data.point.x, data.point.y);
+            for (let tab = 0; tab < (data.tabs || 0); ++tab)
+                keyClick(Qt.Key_Tab);
+            for (const name of ["close", "minimize"])
+                compare(findChild(findChild(group, name), "sign").visible, data.shown, name);
+            verify(!findChild(findChild(group, "zoom"), "sign").visible);
+        }
+    }
+}
