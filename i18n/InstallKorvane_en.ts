@@ -72,17 +72,17 @@
 <context>
     <name>WindowButtons</name>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="82"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="75"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="89"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="84"/>
         <source>Minimize</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="97"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="93"/>
         <source>Zoom</source>
         <translation type="unfinished"></translation>
     </message>
