@@ -35,7 +35,8 @@ double peakResidentBytes() {
 QString makeVerboseAgent(const QTemporaryDir& folder) {
     const QString path = folder.filePath(QStringLiteral("agent"));
     QFile agent(path);
-    agent.open(QIODevice::WriteOnly);
+    if (!agent.open(QIODevice::WriteOnly))
+        qFatal("Cannot write %s: %s", qPrintable(path), qPrintable(agent.errorString()));
     agent.write("#!/bin/sh\nawk 'BEGIN { for (i = 0; i < " + QByteArray::number(outputLines) +
                 "; i++) print \"" + outputLine + "\" }'\nexit 1\n");
     agent.close();

@@ -7,6 +7,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+// A fixture that cannot make its files tests nothing: stop the test there.
+inline void openForWriting(QFile& file) {
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("Cannot write %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+}
+
 // Makes, in `folder`, an agent that cannot be started, of one of the kinds
 // "folder", "not executable" (a script without the execute bit) and
 // "no interpreter" (an executable script without a "#!" line); returns its
@@ -18,7 +24,7 @@ inline QString makeUnstartableAgent(const QString& kind, const QString& folder) 
     if (kind == u"not executable" || kind == u"no interpreter") {
         const bool script = kind == u"not executable";
         QFile file(path);
-        file.open(QIODevice::WriteOnly);
+        openForWriting(file);
         file.write(script ? "#!/bin/sh\necho Korvane\n" : "echo Korvane\n");
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
@@ -41,7 +47,7 @@ public:
             QDir(applications()).mkdir(name);
         if (withPackage) {
             QFile package(packagePath());
-            package.open(QIODevice::WriteOnly);
+            openForWriting(package);
             package.write("PK");
         }
     }
