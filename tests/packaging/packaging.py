@@ -4,6 +4,7 @@ the macOS bundle's Info.plist and resources, checked from the build in
 KORVANE_BUILD_DIR."""
 
 import configparser
+import hashlib
 import os
 import plistlib
 import re
@@ -179,6 +180,65 @@ class Packaging(unittest.TestCase):
             ["dpkg-parsechangelog", "-l", f"{tree}/usr/share/doc/installkorvane/changelog.gz",
              "-S", "Version"], check=True, capture_output=True, text=True).stdout.strip()
         self.assertEqual(changelog, field("Version"))
+
+    def test_package_checked_at_configure(self):
+        # What a release build is handed as the plugin package: configure
+        # stops, naming the file, unless it is a zip with manifest.json at its
+        # root; a good one's SHA-256 is printed and kept for the shipped copy.
+        def zipped(name, entries):
+            path = f"{self.scratch}/{name}"
+            with zipfile.ZipFile(path, "w") as package:
+                for entry in entries:
+                    package.writestr(entry, "{}")
+            return path
+
+        def written(name, data):
+            path = f"{self.scratch}/{name}"
+            with open(path, "wb") as file:
+                file.write(data)
+            return path
+
+        tarred = f"{self.scratch}/tarred.ccx"
+        written("manifest.json", b"{}")
+        subprocess.run(["tar", "cf", tarred, "-C", self.scratch, "manifest.json"], check=True)
+        good = zipped("good.ccx", ["manifest.json", "index.html"])
+        with open(good, "rb") as file:
+            zip_start = file.read(30)  # a zip's first bytes, and nothing to list
+        cases = [
+            (f"{self.scratch}/missing.ccx", "no such file"),
+            (self.scratch, "no such file"),
+            (written("text.ccx", b"Korvane 1\n"), "not a zip archive"),
+            (tarred, "not a zip archive"),
+            (written("cut.ccx", zip_start), "not a zip archive"),
+            (zipped("nested.ccx", ["panel/manifest.json"]), "no manifest.json at the root"),
+            (good, None),
+            (None, None),
+        ]
+        for package, refusal in cases:
+            name = os.path.basename(package) if package else "none given"
+            with self.subTest(package=name, refusal=refusal):
+                build = tempfile.mkdtemp(dir=self.scratch)
+                configure = subprocess.run(
+                    ["cmake", "-S", f"{PACKAGING}/..", "-B", build, "-G", "Ninja",
+                     f"-DKORVANE_PACKAGE={package or ''}", "-DKORVANE_BUILD_TESTS=OFF",
+                     "-DKORVANE_BUILD_BENCH=OFF"], capture_output=True, text=True)
+                # CMake wraps its messages' lines: read them joined.
+                said = " ".join((configure.stdout + configure.stderr).split())
+                if refusal:
+                    self.assertNotEqual(configure.returncode, 0, said)
+                    self.assertIn(f"KORVANE_PACKAGE: {refusal}", said)
+                    self.assertIn(package, said)
+                    continue
+                self.assertEqual(configure.returncode, 0, said)
+                if package is None:
+                    self.assertIn("packing the stand-in panel", said)
+                    self.assertFalse(os.path.exists(f"{build}/Korvane.ccx.sha256"))
+                    continue
+                with open(package, "rb") as file:
+                    digest = hashlib.sha256(file.read()).hexdigest()
+                self.assertIn(f"Korvane.ccx: {package}, SHA-256 {digest}", said)
+                with open(f"{build}/Korvane.ccx.sha256") as file:
+                    self.assertEqual(file.read(), f"{digest}  Korvane.ccx\n")
 
     def version(self):
         with open(f"{BUILD}/CPackConfig.cmake") as config:
