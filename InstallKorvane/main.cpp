@@ -1,3 +1,4 @@
+#include "process_setup.h"
 #include "shell/display_check.h"
 #include "shell/installer_app.h"
 #include "surroundings.h"
@@ -10,18 +11,22 @@
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
 int main(int, char* argv[]) {
-    // Before Qt or the installer's own settings change it: the agent is
-    // started with exactly the environment the installer was started with.
+    // Before anything opens a descriptor or starts a thread.
+    setUpProcess();
+    // Before Qt or the installer's own settings change it: the agent and the
+    // desktop's opener are started with exactly the environment the installer
+    // was started with.
     Environment startingEnvironment = environmentNow();
-    if (const auto missing = missingGraphicalDisplay()) {
-        std::fputs(missing->c_str(), stderr);
+    const DisplayChoice display = chooseGraphicalDisplay();
+    if (!display.missing.empty()) {
+        std::fputs(noDisplayLine(display.missing).c_str(), stderr);
         return EXIT_FAILURE;
     }
     // The installer takes no command-line arguments, Qt's own options among
     // them: Qt is given the program's name alone.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    InstallerApp app(qtArgc, qtArgv);
+    InstallerApp app(qtArgc, qtArgv, display.platform);
     setDefaultSurroundings(programSurroundings(std::move(startingEnvironment)));
     return app.exec();
 }

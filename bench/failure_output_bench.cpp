@@ -5,6 +5,7 @@
 #include "agent.h"
 #include "environment.h"
 #include "install_task.h"
+#include "process_setup.h"
 #include "runner.h"
 
 #include <QFile>
@@ -64,4 +65,12 @@ void failureOfLongOutput(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(failureOfLongOutput)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    setUpProcess();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,7 @@
 
 #include "display_check.h"
 #include "installer_app.h"
+#include "process_setup.h"
 #include "resources.h"
 #include "surroundings.h"
 
@@ -21,12 +22,18 @@ Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 int main(int argc, char* argv[]) {
     const bool failing = std::any_of(
         argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--fail"; });
+    setUpProcess();
     Environment startingEnvironment = environmentNow();
-    if (const auto missing = missingGraphicalDisplay()) {
-        std::fputs(missing->c_str(), stderr);
+    const DisplayChoice display = chooseGraphicalDisplay();
+    if (!display.missing.empty()) {
+        std::fputs(noDisplayLine(display.missing,
+                                 "without one, the demo runs under a virtual "
+                                 "display: xvfb-run -a build/bin/InstallKorvaneDemo")
+                       .c_str(),
+                   stderr);
         return EXIT_FAILURE;
     }
-    InstallerApp app(argc, argv);
+    InstallerApp app(argc, argv, display.platform);
     // Told through its environment, the simulated agent fails.
     if (failing)
         startingEnvironment.append("KORVANE_DEMO_FAILS=1");

@@ -106,6 +106,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 if(KORVANE_SYSTEM_DISPLAY_FONT)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-dotgothic16")
 endif()
-# "Open with Creative Cloud" opens the package through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+# "Open with Creative Cloud" opens the package through xdg-open; the window
+# opens on a Wayland display through Qt's Wayland plugin (without it, only
+# where X11 is reachable too).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 include(CPack)

@@ -3,6 +3,7 @@
 #include "model.h"
 
 #include <QMetaObject>
+#include <QThread>
 
 #include <future>
 #include <memory>
@@ -41,6 +42,9 @@ bool MainThreadJobs::run(std::function<void(Model&)> job) {
         const std::lock_guard lock(m_mutex);
         if (!m_model)
             return false;
+        // There it would wait for a job that only it could run.
+        if (QThread::currentThread() == m_model->thread())
+            qFatal("MainThreadJobs::run() called on the main thread");
         // Queued, not blocking: the lock must not be held while the main thread
         // is awaited, and a blocking call could wait forever on an event loop
         // that has already ended.

@@ -19,6 +19,7 @@ public:
 
     // From a background thread: runs `job` on the main thread and returns once
     // it has run (true) or has been dropped because the model is gone (false).
+    // Called on the main thread, it ends the process rather than wait forever.
     bool run(std::function<void(Model&)> job);
 
     // From the main thread, before the model is destroyed.

@@ -114,8 +114,10 @@ void Model::start() {
     try {
         launchInstallTask(m_jobs, *package, m_surroundings.agentPath,
                           m_surroundings.agentEnvironment);
-    } catch (const std::system_error&) {
-        finish(Phase::failed(installFailureMessage({})));
+    } catch (const std::system_error& error) {
+        // Said as the runner says a launch failure: in the system's words.
+        finish(Phase::failed(
+            installFailureMessage(QString::fromLocal8Bit(error.code().message().c_str()))));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "runner.h"
 
+#include "process_setup.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -7,7 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -156,51 +159,35 @@ std::int32_t waitForExit(pid_t pid) {
     return WEXITSTATUS(status);
 }
 
-// The agent keeps running when the installer quits before it is done; its
-// later writes then meet a pipe with no reader. It inherits an ignored SIGPIPE
-// (ignored signals stay ignored across exec), so those writes fail with EPIPE
-// instead of killing it halfway through an install. The installer itself is
-// better off with EPIPE too.
-// A launcher may have started the installer with SIGCHLD ignored, which
-// survives exec as well: the agent would leave no status to wait for, and
-// waitpid() would fail. It goes back to its default; a handler someone
-// installed is left alone.
-void prepareSignals() {
-    static std::once_flag once;
-    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
-    struct sigaction child = {};
-    if (::sigaction(SIGCHLD, nullptr, &child) == 0 && child.sa_handler == SIG_IGN)
-        std::signal(SIGCHLD, SIG_DFL);
-}
-
-RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath,
-                          const Environment& environment) {
-    prepareSignals();
-    Fd readEnd, writeEnd;
-    if (const int error = makePipe(readEnd, writeEnd))
-        return launchFailure(error);
-
-    SpawnSetup setup;
-    // One stream for both: the agent's writes arrive in the order it made them.
-    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDERR_FILENO);
-    short flags = POSIX_SPAWN_SETSIGMASK;
+// A program started with the installer's standard input and working folder,
+// `environment` exactly, no signal blocked and no descriptor but standard
+// input, output and error (`setup` may put others on output and error).
+// It starts in a session of its own, with no controlling terminal: a signal
+// sent to the installer's process group (a terminal's Ctrl+C or hang-up)
+// does not end it halfway through its work, and reading a terminal it
+// inherited as standard input never stops it as a background job would be.
+// Returns 0 or the error that kept it from starting.
+int spawnProgram(pid_t& pid, const QString& program, const QStringList& arguments,
+                 const Environment& environment, SpawnSetup& setup) {
+    if (!processIsSetUp())
+        qFatal("a program was to be started before setUpProcess()");
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID;
 #if defined(__APPLE__)
-    // Only standard input, output and error reach the agent.
+    // Only standard input, output and error reach the program.
     flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
     posix_spawn_file_actions_addinherit_np(&setup.actions, STDIN_FILENO);
 #elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    // Only standard input, output and error reach the agent, even where a
+    // Only standard input, output and error reach the program, even where a
     // library opened a descriptor without close-on-exec.
     posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
 #endif
-    // The agent starts with no signal blocked, whatever this thread blocks.
+    // The program starts with no signal blocked, whatever this thread blocks.
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&setup.attributes, &none);
     posix_spawnattr_setflags(&setup.attributes, flags);
 
-    const QByteArray path = QFile::encodeName(agentPath);
+    const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> words{path};
     for (const QString& argument : arguments)
         words.push_back(argument.toUtf8());
@@ -213,10 +200,22 @@ RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath
     for (const QByteArray& entry : environment)
         envp.push_back(const_cast<char*>(entry.constData()));
     envp.push_back(nullptr);
+    return ::posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes, argv.data(),
+                         envp.data());
+}
 
+RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath,
+                          const Environment& environment) {
+    Fd readEnd, writeEnd;
+    if (const int error = makePipe(readEnd, writeEnd))
+        return launchFailure(error);
+
+    SpawnSetup setup;
+    // One stream for both: the agent's writes arrive in the order it made them.
+    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDERR_FILENO);
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes,
-                                    argv.data(), envp.data());
+    const int error = spawnProgram(pid, agentPath, arguments, environment, setup);
     // End of file comes only once no process holds the write end: ours must go first.
     writeEnd.reset();
     if (error != 0)
@@ -246,5 +245,29 @@ RunResult run(const QStringList& arguments, const QString& agentPath,
         return spawnAndCollect(arguments, agentPath, environment);
     } catch (...) { // only running out of memory can get here
         return launchFailure(ENOMEM);
+    }
+}
+
+bool startDetached(const QString& program, const QStringList& arguments,
+                   const Environment& environment) {
+    try {
+        SpawnSetup setup;
+#if defined(__APPLE__)
+        posix_spawn_file_actions_addinherit_np(&setup.actions, STDOUT_FILENO);
+        posix_spawn_file_actions_addinherit_np(&setup.actions, STDERR_FILENO);
+#endif
+        pid_t pid = 0;
+        if (spawnProgram(pid, program, arguments, environment, setup) != 0)
+            return false;
+        // Collected when it exits, so that it does not stay a zombie for as
+        // long as the installer runs; when no thread can wait for it, the
+        // system collects it once the installer is gone.
+        try {
+            std::thread([pid] { waitForExit(pid); }).detach();
+        } catch (const std::system_error&) {
+        }
+        return true;
+    } catch (...) { // only running out of memory can get here
+        return false;
     }
 }

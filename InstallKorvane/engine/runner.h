@@ -17,11 +17,18 @@ struct RunResult {
 // and exactly `environment`, blocking until it and every process still
 // holding its output have closed that output, then until it has exited.
 // Standard input and working directory are the installer's; no signal is
-// blocked. When it cannot be started, the status is -1 and the output the
-// system's description of the error. Never throws. The only place the
-// installer starts another program.
+// blocked; it runs in a session of its own, with no controlling terminal.
+// When it cannot be started, the status is -1 and the output the system's
+// description of the error. Never throws. setUpProcess() must have run.
 RunResult run(const QStringList& arguments, const QString& agentPath,
               const Environment& environment);
+
+// Starts `program` as run() starts the agent, but with the installer's own
+// standard output and error, and returns at once: true when it started. Its
+// exit is collected in the background. Never throws. With run(), the only
+// way the installer starts another program.
+bool startDetached(const QString& program, const QStringList& arguments,
+                   const Environment& environment);
 
 // `bytes` as text when they are valid UTF-8 (no overlong forms, no encoded
 // surrogates, nothing above U+10FFFF, no cut-off sequence); otherwise empty.

@@ -1,13 +1,14 @@
 #include "surroundings.h"
 
 #include "agent.h"
+#include "desktop_opener.h"
 #include "resources.h"
 
-#include <QDesktopServices>
-
 Surroundings programSurroundings(Environment startingEnvironment) {
-    return {upiaPath, QStringLiteral("/Applications"), resourcesFolder(),
-            [](const QUrl& url) { QDesktopServices::openUrl(url); },
+    auto opener = [environment = startingEnvironment](const QUrl& url) {
+        openWithDesktop(url, environment);
+    };
+    return {upiaPath, QStringLiteral("/Applications"), resourcesFolder(), std::move(opener),
             std::move(startingEnvironment)};
 }
 

@@ -20,7 +20,8 @@ struct Surroundings {
 };
 
 // The program's own: upiaPath, "/Applications", the running build's resources
-// folder, the desktop's URL opener and `startingEnvironment` for the agent.
+// folder, the desktop's opener and `startingEnvironment` for the agent and
+// the opener alike.
 Surroundings programSurroundings(Environment startingEnvironment);
 
 // What a Model created without arguments uses: what main() or a test or demo

@@ -1,14 +1,27 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <string_view>
 
 // Whether the window has a display to open on, asked before the application
 // exists. Without one, Qt's platform plugin aborts the process with a core
 // dump and advice to reinstall; the installer says what is missing instead.
 //
 // Asked on Linux only, and only while QT_QPA_PLATFORM leaves the choice of
-// platform to Qt: a WAYLAND_DISPLAY, or a DISPLAY that accepts a connection,
-// is a display. Nothing when there is one; otherwise the one line, ending in a
-// newline, that says so on standard error.
-std::optional<std::string> missingGraphicalDisplay();
+// platform to Qt. A Wayland display is usable when WAYLAND_DISPLAY names a
+// socket (under XDG_RUNTIME_DIR, unless it is a path) that accepts a
+// connection and Qt's Wayland plugin is installed; an X display when DISPLAY
+// accepts a connection as Qt's xcb plugin makes it.
+struct DisplayChoice {
+    // The platform Qt is to take (for QT_QPA_PLATFORM) where its own choice
+    // could be the one that does not work; empty to leave the choice to Qt.
+    std::string platform;
+    // Why there is no display, as the end of "… needs a graphical display,
+    // and …"; empty when there is one.
+    std::string missing;
+};
+DisplayChoice chooseGraphicalDisplay();
+
+// The one line, ending in a newline, that says on standard error that there
+// is no display, why, and then `advice` when there is any.
+std::string noDisplayLine(const std::string& missing, std::string_view advice = {});

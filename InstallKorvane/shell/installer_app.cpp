@@ -4,6 +4,7 @@
 #include "resources.h"
 #include "theme.h"
 
+#include <QLocale>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSurfaceFormat>
@@ -64,11 +65,29 @@ InstallerApp::RenderingSettings::RenderingSettings() {
     qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
 }
 
-InstallerApp::InstallerApp(int& argc, char** argv)
-    : m_app(argc, argv) {
+InstallerApp::DesktopSettings::DesktopSettings(const std::string& platform) {
+    if (!platform.empty())
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+    // Without a session bus to talk to (under xvfb-run, over ssh -X), Qt
+    // would start one of its own, and dbus-launch and dbus-daemon would
+    // outlive the installer beside the files they write. The programs the
+    // installer starts get the environment it was started with, unset bus
+    // and all.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+InstallerApp::InstallerApp(int& argc, char** argv, const std::string& platform)
+    : m_desktopSettings(platform)
+    , m_app(argc, argv) {
     theme::registerBrandFonts(resourcesFolder());
     installProgressBarAccessibility();
-    if (m_translator.load(QStringLiteral(":/i18n/InstallKorvane_en.qm")))
+    // The catalogue for the user's language where there is one, else the
+    // English one, which every build has.
+    const QString catalogues = QStringLiteral(":/i18n");
+    if (m_translator.load(QLocale(), QStringLiteral("InstallKorvane"), QStringLiteral("_"),
+                          catalogues) ||
+        m_translator.load(QStringLiteral("InstallKorvane_en"), catalogues))
         QCoreApplication::installTranslator(&m_translator);
 }
 

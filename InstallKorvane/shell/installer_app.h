@@ -5,13 +5,17 @@
 #include <QTranslator>
 
 #include <memory>
+#include <string>
 
 // The application: one window showing the installer's root view.
-// Creating it prepares the process (no disk caches, brand fonts, English
-// texts); exec() opens the window and runs until the application quits.
+// Creating it prepares the process (no disk caches, no session bus of its
+// own, brand fonts, the texts in the user's language); exec() opens the
+// window and runs until the application quits.
 class InstallerApp final {
 public:
-    InstallerApp(int& argc, char** argv);
+    // `platform` is the Qt platform to take (chooseGraphicalDisplay()'s),
+    // empty for Qt's own choice.
+    InstallerApp(int& argc, char** argv, const std::string& platform = {});
     ~InstallerApp();
     InstallerApp(const InstallerApp&) = delete;
     InstallerApp& operator=(const InstallerApp&) = delete;
@@ -23,8 +27,12 @@ private:
     struct RenderingSettings {
         RenderingSettings();
     };
+    struct DesktopSettings {
+        explicit DesktopSettings(const std::string& platform);
+    };
 
     RenderingSettings m_renderingSettings;
+    DesktopSettings m_desktopSettings;
     QGuiApplication m_app;
     QTranslator m_translator;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -1,12 +1,15 @@
 // An agent that reports what it was started with, one fact a line, and
 // exits 0; it reads nothing of the system's own files, so it reports the
 // same way on every POSIX system:
+//   argument WORD        each argument, in order
+//   process PID GROUP SESSION  its own process, process group and session
 //   stdin DEVICE INODE   what fstat() says of descriptor 0 ("stdin closed" when it is not open)
 //   cwd PATH             the working folder
 //   blocked N...         the signals blocked
 //   ignored N...         the signals ignored
 //   open N...            the descriptors open above standard error
 //   env ENTRY            each entry of the environment, in its order
+//   end                  the report is whole
 
 #include <csignal>
 #include <cstdio>
@@ -18,7 +21,10 @@
 
 extern char** environ;
 
-int main() {
+int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        std::printf("argument %s\n", argv[i]);
+    std::printf("process %d %d %d\n", int(::getpid()), int(::getpgrp()), int(::getsid(0)));
     struct stat input = {};
     if (::fstat(STDIN_FILENO, &input) == 0)
         std::printf("stdin %llu %llu\n", (unsigned long long)input.st_dev,
@@ -52,5 +58,6 @@ int main() {
 
     for (char** entry = environ; *entry; ++entry)
         std::printf("env %s\n", *entry);
+    std::printf("end\n");
     return 0;
 }

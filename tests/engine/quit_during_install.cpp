@@ -4,6 +4,7 @@
 // until quitting, and milliseconds the process lingers once the model is gone
 // (a slow teardown, in which the install task wakes up to a destroyed model).
 
+#include "process_setup.h"
 #include "surroundings.h"
 
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
 int main(int argc, char* argv[]) {
+    setUpProcess();
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 6)

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "main_thread_jobs.h"
 #include "model.h"
+#include "process_setup.h"
 #include "write_log.h"
 
 #include <QHash>
@@ -10,10 +11,18 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <future>
 #include <thread>
 #include <unordered_set>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
@@ -23,6 +32,7 @@ class ModelTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { setUpProcess(); }
     void newModel();
     void phaseIsAValue_data();
     void phaseIsAValue();
@@ -34,6 +44,8 @@ private slots:
     void openWithCreativeCloud();
     void qmlReadsThePhaseAndTriesAgain();
     void jobQueuedForAGoneModelIsDropped();
+    void jobOnTheMainThreadEndsTheProcess();
+    void threadThatCannotStartIsASentence();
 };
 
 void ModelTest::newModel() {
@@ -272,6 +284,67 @@ void ModelTest::jobQueuedForAGoneModelIsDropped() {
     task.join();
     QCOMPARE(answer.get(), false);
     QCOMPARE(ran->load(), false);
+}
+
+void ModelTest::jobOnTheMainThreadEndsTheProcess() {
+    // The main thread would wait for a job that only it can run: rather than
+    // hang for good, the process ends, in a child here.
+    Fixture fixture;
+    Model model(fixture.surroundings());
+    auto jobs = std::make_shared<MainThreadJobs>(&model);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Neither the test framework's report of a fatal message nor of a crash.
+        qInstallMessageHandler(nullptr);
+        std::signal(SIGABRT, SIG_DFL);
+        jobs->run([](Model&) {});
+        ::_exit(0);
+    }
+    int status = 0;
+    const auto ended = [&] { return ::waitpid(child, &status, WNOHANG) == child; };
+    const bool gone = QTest::qWaitFor(ended, 10000);
+    if (!gone) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    QVERIFY2(gone, "a job run on the main thread waits forever");
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGABRT);
+}
+
+void ModelTest::threadThatCannotStartIsASentence() {
+#ifndef Q_OS_LINUX
+    QSKIP("the address space is limited only on Linux");
+#else
+    // No room left in the address space for the install thread's stack, as
+    // when the system refuses a thread. The stack asked for is larger than
+    // any that earlier threads left for reuse.
+    pthread_attr_t defaults;
+    QCOMPARE(::pthread_getattr_default_np(&defaults), 0);
+    pthread_attr_t large;
+    ::pthread_attr_init(&large);
+    ::pthread_attr_setstacksize(&large, 256 * 1024 * 1024);
+    QCOMPARE(::pthread_setattr_default_np(&large), 0);
+    Fixture fixture;
+    Model model(fixture.surroundings());
+    QFile statm(u"/proc/self/statm"_s);
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const rlim_t mapped =
+        rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(::getpagesize());
+    struct rlimit previous = {};
+    QCOMPARE(::getrlimit(RLIMIT_AS, &previous), 0);
+    const struct rlimit tight = {mapped + 64 * 1024 * 1024, previous.rlim_max};
+    QCOMPARE(::setrlimit(RLIMIT_AS, &tight), 0);
+    model.start();
+    ::setrlimit(RLIMIT_AS, &previous);
+    ::pthread_setattr_default_np(&defaults);
+    ::pthread_attr_destroy(&large);
+    ::pthread_attr_destroy(&defaults);
+
+    QCOMPARE(model.phase(), Phase::failed(u"The install did not finish. "_s +
+                                          QString::fromLocal8Bit(std::strerror(EAGAIN))));
+#endif
 }
 
 QTEST_MAIN(ModelTest)

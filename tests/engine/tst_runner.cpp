@@ -1,7 +1,10 @@
 #include "fixture.h"
+#include "process_setup.h"
 #include "runner.h"
+#include "surroundings.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -9,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -56,6 +60,7 @@ class RunnerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { setUpProcess(); }
     void statusAndOutput_data();
     void statusAndOutput();
     void decodesOnlyStrictUtf8_data();
@@ -69,8 +74,11 @@ private slots:
     void decodesLargeOutputAcrossReads();
     void agentOutlivesItsReader();
     void survivesInterruptingSignals();
-    void waitsWithChildSignalIgnored();
+    void childSignalAsLaunchersLeaveIt_data();
+    void childSignalAsLaunchersLeaveIt();
     void startsWithTheInstallersSurroundings();
+    void startsInASessionOfItsOwn();
+    void desktopOpenerGetsTheStartingEnvironment();
 };
 
 void RunnerTest::statusAndOutput_data() {
@@ -245,12 +253,40 @@ void RunnerTest::survivesInterruptingSignals() {
     QCOMPARE(result.output, u"woke\n"_s);
 }
 
-void RunnerTest::waitsWithChildSignalIgnored() {
-    // As a launcher may start the installer: ignored, SIGCHLD would leave no
-    // status to wait for.
-    std::signal(SIGCHLD, SIG_IGN);
+void RunnerTest::childSignalAsLaunchersLeaveIt_data() {
+    // As the installer may be started: ignored, which survives exec, SIGCHLD
+    // would leave no status to wait for; a handler of the process's own must
+    // stay, whatever the set-up does.
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("ignored") << u"ignored"_s << u"default"_s;
+    QTest::newRow("a handler") << u"handler"_s << u"handler"_s;
+    QTest::newRow("default") << u"default"_s << u"default"_s;
+}
+
+void RunnerTest::childSignalAsLaunchersLeaveIt() {
+    QFETCH(QString, given);
+    QFETCH(QString, kept);
+
+    const auto disposition = [](const QString& name) -> void (*)(int) {
+        return name == u"ignored" ? SIG_IGN : name == u"handler" ? onSignal : SIG_DFL;
+    };
+    struct sigaction action = {};
+    action.sa_handler = disposition(given);
+    struct sigaction previous = {};
+    QCOMPARE(::sigaction(SIGCHLD, &action, &previous), 0);
+    setUpProcess();
+    struct sigaction after = {};
+    ::sigaction(SIGCHLD, nullptr, &after);
     const RunResult result = runProbe({u"exit"_s, u"42"_s});
-    std::signal(SIGCHLD, SIG_DFL);
+    ::sigaction(SIGCHLD, &previous, nullptr);
+
+    const QString keptName = after.sa_handler == SIG_IGN    ? u"ignored"_s
+                             : after.sa_handler == SIG_DFL  ? u"default"_s
+                             : after.sa_handler == onSignal ? u"handler"_s
+                                                            : u"another"_s;
+    QCOMPARE(keptName, kept);
     QCOMPARE(result.status, 42);
 }
 
@@ -278,14 +314,77 @@ void RunnerTest::startsWithTheInstallersSurroundings() {
     QCOMPARE(result.status, 0);
     QStringList reported = result.output.split(u'\n', Qt::SkipEmptyParts);
     reported.removeIf([](const QString& line) {
-        return line.startsWith(u"ignored") || line.startsWith(u"open");
+        return line.startsWith(u"process") || line.startsWith(u"ignored") ||
+               line.startsWith(u"open");
     });
     QStringList expected{
+        u"argument --install"_s, u"argument x"_s,
         u"stdin %1 %2"_s.arg(qulonglong(given.st_dev)).arg(qulonglong(given.st_ino)),
         u"cwd "_s + QDir::currentPath(), u"blocked"_s};
     for (const QByteArray& entry : environment)
         expected << u"env "_s + QString::fromUtf8(entry);
+    expected << u"end"_s;
     QCOMPARE(reported, expected);
+}
+
+void RunnerTest::startsInASessionOfItsOwn() {
+    // A signal to the installer's process group (a terminal's Ctrl+C or
+    // hang-up) must not reach the agent, nor may a terminal stop it as a
+    // background job: it leads a session of its own, with no terminal.
+    const RunResult result = run({}, probeAgent, environmentNow());
+    const std::optional<QList<int>> process = reportedNumbers(result, u"process"_s);
+    QVERIFY2(process && process->size() == 3, qPrintable(result.output));
+    const int pid = process->at(0);
+    QCOMPARE(process->at(1), pid);
+    QCOMPARE(process->at(2), pid);
+    QVERIFY(::getsid(0) != pid);
+}
+
+void RunnerTest::desktopOpenerGetsTheStartingEnvironment() {
+#ifdef Q_OS_MACOS
+    QSKIP("Launch Services opens the package, in an environment of its own");
+#else
+    // The stand-in opener is the probe, found as xdg-open on the starting
+    // environment's PATH; it writes its report to the installer's standard
+    // output, here a file.
+    QTemporaryDir bin;
+    QVERIFY(QFile::link(probeAgent, bin.filePath(u"xdg-open"_s)));
+    const Environment starting{"PATH=" + QFile::encodeName(bin.path()), "KORVANE_PROBE=1",
+                               "SPACED=two words", "EMPTY="};
+    // What the installer sets for its own rendering after the copy.
+    qputenv("LP_NUM_THREADS", "1");
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    const QString package = bin.filePath(u"Korvane pack.ccx"_s);
+
+    QTemporaryFile report;
+    QVERIFY(report.open());
+    std::fflush(stdout);
+    const int ownOutput = ::dup(STDOUT_FILENO);
+    ::dup2(report.handle(), STDOUT_FILENO);
+    programSurroundings(starting).opener(QUrl::fromLocalFile(package));
+    ::dup2(ownOutput, STDOUT_FILENO);
+    ::close(ownOutput);
+    qunsetenv("LP_NUM_THREADS");
+    qunsetenv("MESA_SHADER_CACHE_DISABLE");
+
+    QStringList reported;
+    const auto whole = [&] {
+        QFile written(report.fileName());
+        written.open(QIODevice::ReadOnly);
+        reported = QString::fromUtf8(written.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        return reported.endsWith(u"end"_s);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(whole(), qPrintable(reported.join(u'\n')), 10000);
+    QCOMPARE(reported.value(0), u"argument "_s + QUrl::fromLocalFile(package).toEncoded());
+    QStringList environment = reported.filter(QRegularExpression(u"^env "_s));
+    QStringList expected;
+    for (const QByteArray& entry : starting)
+        expected << u"env "_s + QString::fromUtf8(entry);
+    QCOMPARE(environment, expected);
+    const std::optional<QList<int>> process =
+        reportedNumbers({0, reported.join(u'\n')}, u"process"_s);
+    QVERIFY(process && process->value(2) == process->value(0));
+#endif
 }
 
 QTEST_GUILESS_MAIN(RunnerTest)

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "install_task.h"
 #include "model.h"
+#include "process_setup.h"
 #include "write_log.h"
 
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ class SequenceTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { setUpProcess(); }
     void succeeds_data();
     void succeeds();
     void badAgents_data();

@@ -150,7 +150,9 @@ class Packaging(unittest.TestCase):
         for dependency in ("libqt6quick6", "qml6-module-qtquick", "qml6-module-qtquick-shapes",
                            "fonts-dotgothic16"):
             self.assertIn(dependency, depends)
-        self.assertIn("xdg-utils", field("Recommends"))
+        recommends = field("Recommends")
+        for recommended in ("xdg-utils", "qt6-wayland"):
+            self.assertIn(recommended, recommends)
 
         lintian = subprocess.run(["lintian", "--tag-display-limit", "0", deb],
                                  capture_output=True, text=True)

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "model.h"
+#include "process_setup.h"
 #include "surroundings.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ void write(const QString& path, const QByteArray& contents) {
 
 Fixture::Fixture(QObject* parent)
     : QObject(parent) {
+    setUpProcess();
     reset();
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """The built binaries started where Qt would find no display: one plain line
-on standard error, a failing exit status and no signal, never Qt's abort.
+on standard error, a failing exit status and no signal, never Qt's abort;
+the installer's line names nothing its package does not install, the demo's
+says how to run the demo without a display.
 
     no_display.py INSTALLER DEMO
 """
@@ -8,6 +10,7 @@ on standard error, a failing exit status and no signal, never Qt's abort.
 import os
 import secrets
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -15,6 +18,7 @@ import time
 import unittest
 
 BINARIES = sys.argv[1:3]
+DEMO_ADVICE = "without one, the demo runs under a virtual display: xvfb-run -a build/bin/InstallKorvaneDemo"
 DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")
 
 
@@ -39,16 +43,24 @@ class VirtualDisplay:
         self.server_authority = f"{scratch}/server-authority"
         self.client_authority = f"{scratch}/client-authority"
         self.xauth(self.server_authority, "add", ":0", ".", cookie)
-        number_read, number_written = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", f":{unused_display_number()}", "-displayfd", str(number_written),
-             "-auth", self.server_authority, "-nolisten", "tcp", "-screen", "0", "800x600x24"],
-            pass_fds=[number_written], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(number_written)
-        # Left open while the server runs: it writes its number again each
-        # time its last client leaves, and dies when nobody can read it.
-        self.number = os.fdopen(number_read)
-        self.display = ":" + self.number.readline().strip()
+        # Another copy of this test may take the same free number at the same
+        # moment: the server that loses says no number and goes.
+        for _ in range(20):
+            number_read, number_written = os.pipe()
+            self.server = subprocess.Popen(
+                ["Xvfb", f":{unused_display_number()}", "-displayfd", str(number_written),
+                 "-auth", self.server_authority, "-nolisten", "tcp", "-screen", "0", "800x600x24"],
+                pass_fds=[number_written], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(number_written)
+            # Left open while the server runs: it writes its number again each
+            # time its last client leaves, and dies when nobody can read it.
+            self.number = os.fdopen(number_read)
+            number = self.number.readline().strip()
+            if number:
+                break
+            self.number.close()
+            self.server.wait()  # the winner's lock file is there by now
+        self.display = ":" + number
         self.xauth(self.client_authority, "add", self.display, ".", cookie)
 
     @staticmethod
@@ -76,12 +88,18 @@ class NoDisplay(unittest.TestCase):
         shutil.rmtree(cls.scratch)
 
     def environment(self, **variables):
+        """A variable given as None is left out."""
         env = {name: value for name, value in os.environ.items() if name not in DISPLAY_VARIABLES}
-        env.update(HOME=self.scratch, XDG_RUNTIME_DIR=self.scratch, **variables)
-        return env
+        env.update({"HOME": self.scratch, "XDG_RUNTIME_DIR": self.scratch, **variables})
+        return {name: value for name, value in env.items() if value is not None}
 
     def test_says_so_in_one_line(self):
         unserved = f":{unused_display_number(except_for=self.screen.display)}"
+        # A socket left behind by a compositor that has gone: there, but
+        # nobody accepts on it.
+        stale = socket.socket(socket.AF_UNIX)
+        stale.bind(f"{self.scratch}/wayland-stale")
+        self.addCleanup(stale.close)
         cases = {
             "nothing set": ({}, "neither WAYLAND_DISPLAY nor DISPLAY is set"),
             # Qt takes an empty variable for an unset one.
@@ -94,8 +112,20 @@ class NoDisplay(unittest.TestCase):
             "a display that refuses us": (
                 dict(DISPLAY=self.screen.display, XAUTHORITY=self.no_cookie),
                 f"DISPLAY {self.screen.display} cannot be connected to (Authorization required"),
+            "a Wayland display by name only": (
+                dict(WAYLAND_DISPLAY="nowhere"),
+                f"WAYLAND_DISPLAY nowhere names no compositor ({self.scratch}/nowhere: "
+                "No such file or directory), and DISPLAY is not set"),
+            "a Wayland socket nobody accepts on, and a display nobody serves": (
+                dict(WAYLAND_DISPLAY="wayland-stale", DISPLAY=unserved),
+                f"WAYLAND_DISPLAY wayland-stale names no compositor ({self.scratch}/wayland-stale: "
+                f"Connection refused), and DISPLAY {unserved} cannot be connected to"),
+            "a Wayland display without a runtime folder": (
+                dict(WAYLAND_DISPLAY="wayland-0", XDG_RUNTIME_DIR=None),
+                "WAYLAND_DISPLAY wayland-0 cannot be found without XDG_RUNTIME_DIR, and "
+                "DISPLAY is not set"),
         }
-        for binary in BINARIES:
+        for binary, advice in zip(BINARIES, ("", DEMO_ADVICE)):
             for case, (variables, what) in cases.items():
                 with self.subTest(binary=os.path.basename(binary), case=case):
                     started = subprocess.run([binary], env=self.environment(**variables),
@@ -107,10 +137,22 @@ class NoDisplay(unittest.TestCase):
                     self.assertEqual(len(lines), 1, started.stderr)
                     self.assertTrue(lines[0].startswith(
                         "Install Korvane needs a graphical display, and " + what), lines[0])
-                    self.assertIn("xvfb-run -a build/bin/InstallKorvaneDemo", lines[0])
+                    if advice:
+                        self.assertTrue(lines[0].endswith("; " + advice), lines[0])
+                    else:
+                        self.assertTrue(lines[0].endswith("."), lines[0])
+                        self.assertNotIn("build/", lines[0])
+                        self.assertNotIn("Demo", lines[0])
 
     def test_opens_its_window_on_a_display_that_lets_it_in(self):
-        variables = dict(DISPLAY=self.screen.display, XAUTHORITY=self.screen.client_authority)
+        self.opens_a_window(DISPLAY=self.screen.display, XAUTHORITY=self.screen.client_authority)
+
+    def test_takes_the_x_display_where_the_wayland_one_is_a_name(self):
+        # As in a Wayland session that Qt would follow to its Wayland plugin.
+        self.opens_a_window(DISPLAY=self.screen.display, XAUTHORITY=self.screen.client_authority,
+                            WAYLAND_DISPLAY="nowhere", XDG_SESSION_TYPE="wayland")
+
+    def opens_a_window(self, **variables):
         installer = subprocess.Popen([BINARIES[0]], env=self.environment(**variables),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.addCleanup(installer.stderr.close)

@@ -1,0 +1,40 @@
+#include "process_setup.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> setUp = false;
+
+void openOnDevNullIfClosed(int fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+        return;
+    // The lowest free descriptor: `fd` itself, unless standard input is
+    // closed too, which must stay closed.
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened < 0 || opened == fd)
+        return;
+    ::dup2(opened, fd);
+    ::close(opened);
+}
+
+} // namespace
+
+void setUpProcess() {
+    openOnDevNullIfClosed(STDOUT_FILENO);
+    openOnDevNullIfClosed(STDERR_FILENO);
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction child = {};
+    if (::sigaction(SIGCHLD, nullptr, &child) == 0 && child.sa_handler == SIG_IGN)
+        std::signal(SIGCHLD, SIG_DFL);
+    setUp = true;
+}
+
+bool processIsSetUp() {
+    return setUp;
+}
