@@ -280,6 +280,10 @@ def outside(args):
         if os.path.isdir(f"{scratch}/root"):
             os.rmdir(f"{scratch}/root")
         shutil.rmtree(scratch)
+    if status == SKIPPED and os.environ.get("CI") == "true":
+        print("FAIL: under CI (CI=true) an end-to-end case that cannot run fails the run "
+              "rather than skip; see the line above")
+        return 1
     leaked = marks_on_host(scratch)
     if status == 0 and leaked:
         print("the case made fixtures outside its namespace:", *leaked, sep="\n  ")

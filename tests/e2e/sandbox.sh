@@ -11,8 +11,9 @@
 # outlives the test.
 #
 # Usage: sandbox.sh SCRATCH COMMAND...   (SCRATCH: an empty folder for the new root)
-# Exits 77 (skipped) when no mount namespace can be had: not root and no user
-# namespaces.
+# Exits 77 (skipped) when no mount namespace can be had (not root and no user
+# namespaces, or / not a mount point, whose propagation unshare cannot change),
+# saying what unshare said.
 set -euo pipefail
 
 if [ "${1-}" = --inside ]; then
@@ -45,11 +46,19 @@ fi
 scratch=$1
 shift
 self=$(readlink -f "$0")
-if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
-    exec unshare --mount "$self" --inside "$scratch" "$@"
-elif unshare --user --map-root-user --mount true 2>/dev/null; then
+# unshare's own words on why it could not, for the skip line.
+if [ "$(id -u)" -eq 0 ]; then
+    if as_root=$(unshare --mount true 2>&1); then
+        exec unshare --mount "$self" --inside "$scratch" "$@"
+    fi
+else
+    as_root="not root"
+fi
+if as_user=$(unshare --user --map-root-user --mount true 2>&1); then
     exec unshare --user --map-root-user --mount "$self" --inside "$scratch" "$@"
 fi
 echo "SKIP: the end-to-end tests need a private mount namespace for their fixtures at" \
-    "/Applications and /Library; run them as root or where user namespaces are enabled." >&2
+    "/Applications and /Library: run them as root (with / a mount point) or where user" \
+    "namespaces are enabled. unshare --mount: ${as_root:-failed}; unshare --user" \
+    "--map-root-user --mount: ${as_user:-failed}" >&2
 exit 77
