@@ -187,6 +187,29 @@ class Window:
                                      f"{[e.name for e in shown if e.name]}")
             time.sleep(0.1)
 
+    def wait_still(self, timeout=10, calm=0.15):
+        """Waits until the window holds still: two looks at what is on show
+        (each element's role, name, place and size), `calm` seconds apart,
+        alike. A screen enters rising into place and leaves the tree when its
+        exit's fade ends, so a still tree is a screen that has arrived."""
+        def look():
+            return [(e.role, e.name, e.x, e.y, e.width, e.height) for e in self.shown()]
+
+        deadline = time.monotonic() + timeout
+        last = look()
+        while True:
+            time.sleep(calm)  # the interval between two looks, not a wait for anything
+            now = look()
+            if now and now == last:
+                return
+            if self.process.poll() is not None:
+                raise AssertionError(f"the installer exited ({self.process.returncode}) "
+                                     "while waiting for the window to hold still")
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the window did not hold still within {timeout} s; "
+                                     f"it showed {last}, then {now}")
+            last = now
+
     def wait_for_text(self, name, timeout=10):
         return self.wait_for(lambda shown: next((e for e in shown if e.name == name), None),
                              repr(name), timeout)

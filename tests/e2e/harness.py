@@ -196,7 +196,7 @@ class Run:
     def wait_ready(self):
         """Waits for the intro to reveal the ready screen, as a user waits before clicking."""
         self.window.wait_for_text(FOOTER, timeout=20)
-        time.sleep(0.7)  # the footer fades in with the screen over 0.55 s
+        self.window.wait_still()  # the screen and the footer rise and fade in over 0.55 s
         return self.window.names()
 
 
@@ -207,6 +207,28 @@ def expect(condition, message):
 
 def expect_equal(actual, expected, what):
     expect(actual == expected, f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def wait_until(look, accepts, what, timeout=10):
+    """Looks with look() until accepts(what it saw), and returns that; past
+    the timeout, fails saying what it saw last."""
+    deadline = time.monotonic() + timeout
+    while True:
+        seen = look()
+        if accepts(seen):
+            return seen
+        expect(time.monotonic() < deadline, f"no {what} within {timeout} s; last seen: {seen!r}")
+        time.sleep(0.05)
+
+
+def keeps(look, expected, what, seconds):
+    """For what must not happen, which no event marks: looks with look() for
+    `seconds` and fails at the first look that is not `expected`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        seen = look()
+        expect_equal(seen, expected, what)
+        time.sleep(0.05)
 
 
 def install_and_finish(run, window):
@@ -232,11 +254,8 @@ def closes_while_agent_runs(run, close, how):
     close(window)
     expect_equal(window.wait_exit(3), 0, f"exit status after {how}")
     expect(not run.agent_ended("--install"), "the agent is still at work when the window is gone")
-    deadline = time.monotonic() + 10
-    while not run.agent_ended("--install") and time.monotonic() < deadline:
-        time.sleep(0.1)
-    expect(run.agent_ended("--install"),
-           "the agent runs on to its end, writing its output after the window is gone")
+    wait_until(lambda: run.agent_ended("--install"), bool,
+               "end of the agent's install, written after the window is gone")
 
 
 def inside(args):

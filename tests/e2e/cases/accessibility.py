@@ -2,7 +2,9 @@
 
 import time
 
-from harness import DONE, FAILED, FOOTER, PREMIERE_2026, case, expect, expect_equal
+from harness import DONE, FAILED, FOOTER, PREMIERE_2026, case, expect, expect_equal, keeps, wait_until
+
+READY = "Adds the Korvane panel to Adobe Premiere Pro 2026."
 
 
 def accessible_press(accessible):
@@ -61,7 +63,7 @@ def screen_reader(run):
     expect(any(0 < bar_value(elements) < 1 for elements in intro),
            f"the bar's value grows in steps: {[bar_value(elements) for elements in intro]}")
 
-    time.sleep(0.7)
+    window.wait_still()  # the screen and the footer rise and fade in
     elements = look()
     bar = next(e for e in elements if e[0] == "progress bar")
     expect_equal(bar[2], 1.0, "the full bar's value on the ready screen")
@@ -74,7 +76,7 @@ def screen_reader(run):
 
     accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
     window.wait_for_text(FAILED)
-    time.sleep(0.5)  # the failed screen's entrance
+    window.wait_still()  # the failed screen's entrance
     elements = look()
     expect(("heading", FAILED) in [(e[0], e[1]) for e in elements],
            f"the failed screen's heading is a heading: {elements}")
@@ -84,23 +86,21 @@ def screen_reader(run):
                f"{name!r} is a button with one press action: {buttons.get(name)}")
 
     accessibles = {a.name: a for a in window.accessibles()}
-    accessible_press(accessibles["Open with Creative Cloud"])
-    deadline = time.monotonic() + 5
-    while not opened() and time.monotonic() < deadline:
-        time.sleep(0.05)
+    opener = accessibles["Open with Creative Cloud"]
+    accessible_press(opener)
+    wait_until(opened, bool, "call of the opener after the first press", timeout=5)
     expect_equal(opened(), ["file://" + run.package_path()], "what the first press opened")
-    # "Try again" sends the failed screen on its way out; its buttons take no
-    # more presses while it fades.
+    # "Try again" sends the failed screen on its way out as the ready screen
+    # comes in; its buttons, still offering their press to a screen reader
+    # while it fades, take no more presses.
     accessible_press(accessibles["Try again"])
-    time.sleep(0.1)
-    accessible_press(accessibles["Open with Creative Cloud"])
-    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
-    time.sleep(0.5)
-    expect_equal(opened(), ["file://" + run.package_path()],
-                 "what was opened after a press on the screen on its way out")
+    wait_until(window.names, lambda names: READY in names, "ready screen coming in")
+    accessible_press(opener)
+    keeps(opened, ["file://" + run.package_path()],
+          "what was opened after a press on the screen on its way out", seconds=0.5)
 
     # The second install works: the done screen's heading is a heading too.
-    time.sleep(0.5)  # the ready screen's entrance
+    window.wait_still()  # the ready screen's entrance
     accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
     window.wait_for_text(DONE)
     expect(("heading", DONE) in [(e[0], e[1]) for e in look()],

@@ -6,7 +6,7 @@ import shutil
 import time
 
 from harness import (AGENT_PATH, DONE, FAILED, PREMIERE_2025, PREMIERE_2026, case, expect,
-                     expect_equal, install_and_finish)
+                     expect_equal, install_and_finish, keeps, wait_until)
 
 
 @case
@@ -38,7 +38,7 @@ def agent_fails_then_try_again(run):
     window.wait_for_text("Open with Creative Cloud")
     window.click("Try again")
     window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
-    time.sleep(0.5)  # the ready screen's entrance
+    window.wait_still()  # the ready screen's entrance
     window.click("Install")
     window.wait_for_text(DONE)
     expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]] * 2,
@@ -74,9 +74,12 @@ def package_missing(run):
     missing = "The plugin file is missing from this installer. Download it again."
     window.wait_for_text(missing)
     window.click("Open with Creative Cloud")
-    time.sleep(0.5)
-    expect(missing in window.names() and window.process.poll() is None,
-           "Open with Creative Cloud leaves the failed screen in place")
+
+    def failed_screen_stays():
+        return window.process.poll() is None and window.wait_for_text(missing, timeout=2) is not None
+
+    keeps(failed_screen_stays, True, "Open with Creative Cloud leaves the failed screen in place",
+          seconds=0.5)
     expect_equal(run.calls(), [], "the agent's invocations")
 
 
@@ -116,13 +119,12 @@ def slow_agent(run):
     look_until(lambda names: run.calls(), "start of the agent")
     during = window.names()
     before = run.desktop.pixels(*area)
-    time.sleep(0.5)
-    after = run.desktop.pixels(*area)
+    wait_until(lambda: run.desktop.pixels(*area) != before, bool,
+               "change of the dot field while the agent works")
     expect(not run.agent_ended("--install"), "the agent still works while the window is checked")
     expect(steps[0] in during and steps[1] in during and steps[2] not in during
            and "Installing Korvane…" in during,
            f"while the agent works, the two steps before it and the status line show: {during}")
-    expect(after != before, "the window keeps animating while the agent works")
     look_until(lambda names: DONE in names, repr(DONE))
     # Each step comes on its own, in order, and stays: every look shows the
     # first few steps, and every number of them is seen on its way to three.

@@ -46,10 +46,10 @@ def keyboard_installs(run):
     install = window.button("Install")
     # Install is no default button: Return alone presses nothing.
     expect_equal(press_keys(run, window, "Return"), [None], "the focus after Return")
-    time.sleep(0.5)
-    expect(run.calls() == [] and "Install" in window.names(), "Return pressed nothing")
     expect(not focus_ring_shown(run, install, False), "no focus ring before Tab")
     expect_equal(press_keys(run, window, "Tab"), ["Install"], "the focus after the first Tab")
+    # Tab, taken after Return, found Install on a ready screen still in place.
+    expect(run.calls() == [] and "Install" in window.names(), "Return pressed nothing")
     expect(focus_ring_shown(run, install, True), "Install shows its focus ring")
     run.desktop.xdotool("key", "space")
     window.wait_for_text(DONE)
@@ -66,7 +66,7 @@ def keyboard_tries_again(run):
     press_keys(run, window, "Tab", "space")
     window.wait_for_text(FAILED)
     try_again = window.button("Try again")
-    time.sleep(0.5)  # the failed screen's entrance
+    window.wait_still()  # the failed screen's entrance
     # A new screen puts the focus nowhere; Tab goes through its buttons and
     # the message below them, then the window's, and round again. The greyed
     # zoom button takes no focus.
@@ -81,7 +81,6 @@ def keyboard_tries_again(run):
     heading = window.wait_for_text(FAILED)
     run.desktop.xdotool("mousemove", str(heading.x + 10), str(heading.y + heading.height // 2),
                         "click", "1")
-    time.sleep(0.2)
     expect(not focus_ring_shown(run, try_again, False), "no focus ring after a mouse click")
     expect_equal(window.focused(), "Try again", "the focus after the mouse click")
     expect_equal(press_keys(run, window, "space"), [None], "the focus after Space")

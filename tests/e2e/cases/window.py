@@ -2,9 +2,8 @@
 background, the long failure message scrolled, selected and copied, the close
 button mid-install."""
 
-import time
-
-from harness import FOOTER, PREMIERE_2026, case, closes_while_agent_runs, expect, expect_equal
+from harness import (FOOTER, PREMIERE_2026, case, closes_while_agent_runs, expect, expect_equal,
+                     keeps, wait_until)
 
 
 @case
@@ -18,8 +17,8 @@ def controls_keep_their_press(run):
     for name in ("Close", "Install"):
         button = window.button(name)
         run.desktop.drag(button.x + button.width // 2, button.y + button.height // 2, 0, 30)
-        time.sleep(0.3)
-        expect_equal(window.position(), placed, f"the window after a press on {name} moved off it")
+        keeps(window.position, placed, f"the window after a press on {name} moved off it",
+              seconds=0.3)
     expect(window.process.poll() is None and run.calls() == [] and "Install" in window.names(),
            "neither press dragged off its button clicked it")
     # Pressed, moved 30 points along the button and released on it: a click.
@@ -36,17 +35,14 @@ def background_drags(run):
     run.wait_ready()
     x, y = window.position()
     # On the dot field right of the column, where nothing takes the press.
-    x, y = x + 600, y + 250
-    moves = []
-    for _ in range(3):
-        before = window.position()
+    start = window.position()
+    x, y = start[0] + 600, start[1] + 250
+    for drags in range(1, 4):
         run.desktop.drag(x, y, 60, 0)
         x += 60
-        time.sleep(0.3)
-        after = window.position()
-        moves.append((after[0] - before[0], after[1] - before[1]))
-    expect(all(abs(dx - 60) <= 3 and abs(dy) <= 3 for dx, dy in moves),
-           f"each drag of 60 points moves the window 60 points: {moves}")
+        to = (start[0] + 60 * drags, start[1])
+        wait_until(window.position, lambda at: abs(at[0] - to[0]) <= 3 and abs(at[1] - to[1]) <= 3,
+                   f"move of the window to {to}, 60 points a drag, after {drags} drags from {start}")
 
 
 def long_failure(length):
@@ -70,7 +66,7 @@ def long_failure_message(run):
     placed = window.position()
     window.click("Install")
     window.wait_for_text(message)
-    time.sleep(0.5)  # the failed screen's entrance
+    window.wait_still()  # the failed screen's entrance
     shown = window.wait_for_text(message)
     try_again = window.button("Try again")
     footer = window.wait_for_text(FOOTER)
@@ -90,7 +86,7 @@ def long_failure_message(run):
     run.desktop.xdotool("mousemove", str(shown.x + 200), str(shown.y + 20),
                         *["click", "5"] * 40)
     message_where(lambda e: e.y + e.height <= try_again.y - 10, "the message's end shown")
-    time.sleep(0.3)  # the wheel's glide
+    window.wait_still()  # the wheel's glide
     scrolled = window.wait_for_text(message)
     expect(try_again.y - 14 <= scrolled.y + scrolled.height <= try_again.y - 10,
            f"the message scrolled to its end, just above the buttons: {scrolled}, {try_again}")
