@@ -7,4 +7,8 @@ tools/setup.sh
 tools/build.sh -DKORVANE_WARNINGS_AS_ERRORS=ON
 tools/check-style.sh
 cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+status=0
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
+# ctest shows a skipped test's output only in its log: say here why tests skipped.
+grep -h '^SKIP: ' Testing/Temporary/LastTest.log | sort -u || true
+exit "$status"
