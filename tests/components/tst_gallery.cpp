@@ -54,7 +54,16 @@ private slots:
         QVERIFY(item("focused")->hasActiveFocus());
         QQuickItem* hovered = item("hovered");
         QTest::mouseMove(&m_view, hovered->mapToScene(QPointF(8, hovered->height() / 2)).toPoint());
-        QTest::qWait(400);
+        // Its glide and its warming are over once its face is a point up and
+        // its fill is bone.
+        const QQuickItem* face = hovered->findChild<QQuickItem*>(QStringLiteral("face"));
+        const QQuickItem* fill = hovered->findChild<QQuickItem*>(QStringLiteral("fill"));
+        QVERIFY(face && fill);
+        const auto fillColour = [fill] { return fill->property("color").value<QColor>().name(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            face->y() == -1 && fillColour() == theme::bone.name(),
+            qPrintable(QStringLiteral("face at y %1, fill %2").arg(face->y()).arg(fillColour())),
+            10000);
 
         m_shot = m_view.grabWindow();
         QCOMPARE(m_shot.size(), m_view.size() * m_scale);

@@ -59,8 +59,11 @@ private slots:
             connect(&m_view, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
         QTRY_VERIFY_WITH_TIMEOUT(frames >= 30, 10000);
 
+        // Hiding it changes the scene, so one more frame comes, with it hidden;
+        // after that, one already under way at most.
+        frames = 0;
         field()->setVisible(false);
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 1, 10000);
         frames = 0;
         QTest::qWait(500);
         QVERIFY2(frames <= 1, qPrintable(QString::number(frames)));

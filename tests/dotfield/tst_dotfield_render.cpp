@@ -9,6 +9,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <utility>
+
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
 // The field drawn in a real window, on Qt Quick's OpenGL scene graph and, in a
@@ -32,9 +34,21 @@ Grab grabScene() {
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
         return {};
-    // A few frames in, the field has drawn itself at its final size.
-    QTest::qWait(200);
-    return {view.grabWindow(), view.rendererInterface()->graphicsApi()};
+    // The field holds still: once two pictures in a row are the same, it has
+    // drawn itself at its final size.
+    QImage last = view.grabWindow();
+    QImage next;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            next = view.grabWindow();
+            return std::exchange(last, next) == next;
+        },
+        10000);
+    if (!settled) {
+        qWarning("the field's pictures kept changing");
+        return {};
+    }
+    return {next, view.rendererInterface()->graphicsApi()};
 }
 
 QString screenshot(const QString& name) {

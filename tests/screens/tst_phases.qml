@@ -143,12 +143,14 @@ TestCase {
                     "outOpacity": outgoing.opacity
                 }));
         Fixture.setPhase(view.m, Phase.Failed, data.message);
-        wait(100);
         if (!data.fresh) {
+            // Nothing comes, given the time an exchange takes to begin.
+            wait(100);
             compare(exchanges.length, 0);
             verify(area.current === before);
             return;
         }
+        tryVerify(() => exchanges.length > 0, 2000, "no exchange began");
         compare(exchanges.length, 1);
         const exchange = exchanges[0];
         verify(exchange.outgoing === before);

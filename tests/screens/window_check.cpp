@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
@@ -50,6 +51,46 @@ struct Check {
     bool waitForPhase(int kind, int ms) {
         return QTest::qWaitFor([&] { return phaseKind() == kind; }, ms);
     }
+    QString modelLine() const {
+        const QQuickItem* view = item("contentView");
+        const auto* model = view ? view->property("m").value<QObject*>() : nullptr;
+        return model ? model->property("line").toString() : QString();
+    }
+
+    // What still moves on the screen but the dots: the intro's reveal, the
+    // footer's fade, a screen coming in or going, the bar's glide and a
+    // button's lift; empty once all of it has come to rest.
+    QString stillMoving() const {
+        QStringList moving;
+        const QQuickItem* view = item("contentView");
+        if (!view || !view->property("productIn").toBool())
+            return QStringLiteral("the intro");
+        if (const QQuickItem* footer = item("footer"); !footer || footer->opacity() != 1)
+            moving << QStringLiteral("the footer");
+        const QQuickItem* area = item("screenArea");
+        const auto* screen = area ? area->property("current").value<QQuickItem*>() : nullptr;
+        if (!screen || area->opacity() != 1 || screen->opacity() != 1 || screen->y() != 0 ||
+            area->childItems().size() != 1)
+            moving << QStringLiteral("the screen");
+        // While an install runs, the creep moves the bar on every tick.
+        if (const QQuickItem* bar = item("bar");
+            phaseKind() != Phase::Working &&
+            (!bar || bar->property("value").toDouble() != view->property("value").toDouble()))
+            moving << QStringLiteral("the bar");
+        for (const QQuickItem* face :
+             window->contentItem()->findChildren<QQuickItem*>(QStringLiteral("face"))) {
+            if (face->y() != 0)
+                moving << QStringLiteral("a button's face");
+        }
+        return moving.join(QStringLiteral(", "));
+    }
+    // Waits until `ready` holds, failing with `what` and, when it does not
+    // come, with what was last still moving.
+    void waitUntil(const QString& what, const std::function<bool()>& ready, int ms = 10000) {
+        const bool came = QTest::qWaitFor(ready, ms);
+        expect(came, what + (came ? QString()
+                                  : QStringLiteral(" (still moving: %1)").arg(stillMoving())));
+    }
 
     // The box of everything not ink inside `area` of the picture.
     static QRect drawnBox(const QImage& image, const QRect& area) {
@@ -75,10 +116,13 @@ struct Check {
         for (int step = 1; step <= 10; ++step) {
             const QPoint moved = window->position() - start;
             QTest::mouseMove(window, grab + way * step / 10 - moved);
-            QTest::qWait(30);
+            // The next step is taken from where the display has put the
+            // window; one it does not follow at all ends the drag.
+            if (!QTest::qWaitFor([&] { return window->position() - start == way * step / 10; },
+                                 5000))
+                break;
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, grab + way - (window->position() - start));
-        QTest::qWait(100);
         const QPoint moved = window->position() - start;
         expect(moved.x() > way.x() / 2 && moved.x() <= way.x() && moved.y() > way.y() / 2 &&
                    moved.y() <= way.y(),
@@ -90,8 +134,22 @@ struct Check {
     void screen(const QString& name) {
         // The pointer off the buttons, so none is pictured hovered.
         QTest::mouseMove(window, QPoint(660, 420));
-        QTest::qWait(300);
-        const QImage image = window->grabWindow();
+        waitUntil(name + QStringLiteral(" at rest"), [this] { return stillMoving().isEmpty(); });
+        // The footer's corner, where the done screen's ripple starts and no dot
+        // is drawn otherwise, holds still across two pictures once the ripple
+        // has faded.
+        const QRect corner(0, 300, 200, 140);
+        QImage image = window->grabWindow();
+        const bool cornerStill = QTest::qWaitFor(
+            [&] {
+                QTest::qWait(100);
+                QImage next = window->grabWindow();
+                const bool same = next.copy(corner) == image.copy(corner);
+                image = std::move(next);
+                return same;
+            },
+            10000);
+        expect(cornerStill, name + QStringLiteral(": the footer's corner at rest"));
         image.save(QDir(outFolder).filePath(name + QStringLiteral(".png")));
         std::printf("-- %s\n", qPrintable(name));
         expect(window->size() == QSize(700, 440) && image.size() == QSize(700, 440),
@@ -172,7 +230,6 @@ int main(int argc, char* argv[]) {
                          .arg(format.stencilBufferSize()));
         check.expect(qgetenv("LP_NUM_THREADS") == "1",
                      QStringLiteral("one raster thread for Mesa's llvmpipe"));
-        QTest::qWait(2600); // the intro
         check.screen(QStringLiteral("ready"));
         check.dragBackground();
         QQuickItem* install = check.item("install");
@@ -182,14 +239,14 @@ int main(int argc, char* argv[]) {
         check.expect(check.window->position() == placed,
                      QStringLiteral("a click on Install leaves the window in place"));
         if (success) {
-            QTest::qWait(1800);
+            // Pictured while the agent runs, its steps before it checked.
+            check.waitUntil(QStringLiteral("the agent under way"),
+                            [&] { return check.modelLine().startsWith(u"Installing"); });
             check.screen(QStringLiteral("working"));
             check.expect(check.waitForPhase(Phase::Done, 10000), QStringLiteral("done"));
-            QTest::qWait(1500);
             check.screen(QStringLiteral("done"));
         } else {
             check.expect(check.waitForPhase(Phase::Failed, 10000), QStringLiteral("failed"));
-            QTest::qWait(800);
             check.screen(QStringLiteral("failed"));
         }
         QCoreApplication::exit(check.failures);
