@@ -4,7 +4,7 @@
 <context>
     <name>ContentView</name>
     <message>
-        <location filename="../InstallKorvane/screens/ContentView.qml" line="151"/>
+        <location filename="../InstallKorvane/screens/ContentView.qml" line="152"/>
         <source>Free, and it stays on your computer.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -90,7 +90,7 @@
 <context>
     <name>WordmarkProgress</name>
     <message>
-        <location filename="../InstallKorvane/components/WordmarkProgress.qml" line="32"/>
+        <location filename="../InstallKorvane/components/WordmarkProgress.qml" line="113"/>
         <source>Progress</source>
         <translation type="unfinished"></translation>
     </message>

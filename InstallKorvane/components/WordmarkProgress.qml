@@ -10,6 +10,9 @@ Item {
 
     // 0 shows nothing bright, 1 (or more) all of it; not clamped.
     property real value
+    // Where the fill is on its way to, which screen readers are told: a
+    // caller that animates `value` gives the animation's end here.
+    property real settledValue: value
     // The two wordmarks, looked up by name; the bar draws neither unless both load.
     property url dimImage: Images.url("velsor-wordmark-dim")
     property url brightImage: Images.url("velsor-wordmark-white")
@@ -25,11 +28,6 @@ Item {
     function litAt(seconds: real): bool {
         return Math.trunc(seconds / 0.45) % 2 === 0;
     }
-
-    // Read as a progress bar from 0 to 1 (progress_bar_accessible.cpp gives
-    // it its value).
-    Accessible.role: Accessible.ProgressBar
-    Accessible.name: qsTr("Progress")
 
     implicitWidth: 300
     implicitHeight: bar.width * 338 / 648
@@ -99,6 +97,20 @@ Item {
                 sourceSize.height: Math.ceil(bar.height)
             }
         }
+    }
+
+    // What screen readers find: a progress bar from 0 to 1 over the whole bar,
+    // whose value progress_bar_accessible.cpp gives them. Not the bar itself:
+    // Qt Quick tells screen readers of every change of an accessible item's
+    // `value`, which here changes on every frame of a glide.
+    Item {
+        objectName: "spokenBar"
+
+        readonly property real spokenValue: bar.settledValue
+
+        anchors.fill: parent
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: qsTr("Progress")
     }
 
     Rectangle {

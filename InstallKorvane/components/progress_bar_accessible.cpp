@@ -2,11 +2,14 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QElapsedTimer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -25,29 +28,64 @@ bool isAccessible(const QQuickItem* item) {
     return properties && !properties->property("ignored").toBool();
 }
 
+// Known by the property that carries its value, which an item has from its
+// creation on: Qt Quick asks for an item's interface as soon as its
+// `Accessible` properties exist, before they are given their values, and
+// keeps the answer.
 bool isProgressBar(const QQuickItem* item) {
-    const QObject* properties = accessibleProperties(item);
-    return isAccessible(item) &&
-           properties->property("role").toInt() == static_cast<int>(QAccessible::ProgressBar);
+    return isAccessible(item) && item->metaObject()->indexOfProperty("spokenValue") >= 0;
 }
 
-// Tells screen readers of every change of the fill.
+// What the bar says it shows, clamped as the bar clamps what it draws: none
+// below 0 (or undefined), all of it above 1.
+double spokenValue(const QObject* bar) {
+    const double value = bar->property("spokenValue").toDouble();
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
+// Tells screen readers how the fill moves, at the pace of a progress bar
+// rather than of its animation: a change is told at once when the last was
+// told half a second ago or more, otherwise when that half second is over,
+// as the value is then; a value is never told twice in a row.
 class ValueAnnouncer final : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds interval{500};
+
     explicit ValueAnnouncer(QQuickItem* bar)
         : QObject(bar) {
-        QQmlProperty(bar, QStringLiteral("value")).connectNotifySignal(this, SLOT(announce()));
+        m_pending.setSingleShot(true);
+        connect(&m_pending, &QTimer::timeout, this, &ValueAnnouncer::announce);
+        QQmlProperty(bar, QStringLiteral("spokenValue")).connectNotifySignal(this, SLOT(changed()));
     }
 
 private slots:
-    void announce() {
-        if (!QAccessible::isActive())
+    void changed() {
+        if (m_pending.isActive())
             return;
-        QAccessibleValueChangeEvent event(parent(), parent()->property("value"));
+        const auto since = std::chrono::milliseconds(m_sinceTold.isValid() ? m_sinceTold.elapsed()
+                                                                           : interval.count());
+        if (since >= interval)
+            announce();
+        else
+            m_pending.start(interval - since);
+    }
+
+private:
+    void announce() {
+        const double value = spokenValue(parent());
+        if (!QAccessible::isActive() || (m_sinceTold.isValid() && value == m_told))
+            return;
+        m_told = value;
+        m_sinceTold.start();
+        QAccessibleValueChangeEvent event(parent(), value);
         QAccessible::updateAccessibility(&event);
     }
+
+    QTimer m_pending;
+    QElapsedTimer m_sinceTold;
+    double m_told = 0;
 };
 
 // A bar without children whose value is the fill it shows.
@@ -108,12 +146,7 @@ public:
                                                    : nullptr;
     }
 
-    // What the bar shows of its unclamped value: none below 0 (or undefined),
-    // all of it above 1.
-    QVariant currentValue() const override {
-        const double value = bar()->property("value").toDouble();
-        return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-    }
+    QVariant currentValue() const override { return spokenValue(bar()); }
     // Only the install moves the bar.
     void setCurrentValue(const QVariant&) override {}
     QVariant maximumValue() const override { return 1.0; }
@@ -128,7 +161,9 @@ QAccessibleInterface* progressBarFactory(const QString&, QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item || !isProgressBar(item))
         return nullptr;
-    new ValueAnnouncer(item);
+    // Asked again for an item whose interface went away, the bar keeps its one announcer.
+    if (!item->findChild<ValueAnnouncer*>(QString(), Qt::FindDirectChildrenOnly))
+        new ValueAnnouncer(item);
     return new ProgressBarAccessible(item);
 }
 } // namespace

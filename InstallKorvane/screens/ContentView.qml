@@ -75,6 +75,7 @@ Item {
                 x: -12
                 width: 300
                 value: root.value
+                settledValue: root.value
 
                 Behavior on value {
                     id: barMotion

@@ -1,8 +1,12 @@
 """What a screen reader finds in the window and does with it."""
 
+import os
+import subprocess
+import threading
 import time
 
-from harness import DONE, FAILED, FOOTER, PREMIERE_2026, case, expect, expect_equal, keeps, wait_until
+from harness import (DONE, FAILED, FOOTER, HERE, PREMIERE_2026, case, expect, expect_equal, keeps,
+                     wait_until)
 
 READY = "Adds the Korvane panel to Adobe Premiere Pro 2026."
 
@@ -105,3 +109,49 @@ def screen_reader(run):
     window.wait_for_text(DONE)
     expect(("heading", DONE) in [(e[0], e[1]) for e in look()],
            "the done screen's heading is a heading")
+
+
+@case
+def bar_speaks_its_progress(run):
+    """What a screen reader hears of the bar over one install: its progress
+    at most twice a second while it moves, then where it ended; never the
+    same value twice in a row."""
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    # Listening before the installer starts, as a screen reader already running is.
+    listener = subprocess.Popen(
+        ["/usr/bin/python3", "-B", f"{HERE}/listen.py", "object:property-change:accessible-value"],
+        stdout=subprocess.PIPE, text=True, env=dict(os.environ, DISPLAY=run.desktop.display))
+    heard = []
+    reader = threading.Thread(target=lambda: heard.extend(iter(listener.stdout.readline, "")))
+    try:
+        expect_equal(listener.stdout.readline().strip(), "listening", "the listener's first word")
+        reader.start()
+        window = run.start()
+        run.wait_ready()
+
+        def bar_events():
+            """(time, value) of each value event of the bar since Install was pressed."""
+            events = [line.rstrip("\n").split("\t") for line in list(heard)]
+            return [(float(at), float(value)) for at, _, role, _, value in events
+                    if role == "progress bar" and float(at) >= pressed]
+
+        pressed = time.monotonic()
+        window.click("Install")
+        window.wait_for_text(DONE, timeout=20)
+        done = time.monotonic()
+        bar = wait_until(bar_events, lambda bar: bar and bar[-1][1] == 1.0,
+                         "value event of the full bar")
+        # Nothing more is said of the bar at rest.
+        keeps(lambda: len(bar_events()), len(bar), "the number of value events at rest", 1)
+    finally:
+        listener.terminate()
+        listener.wait(5)
+        if reader.is_alive():
+            reader.join(5)
+    print(f"{len(bar)} value events over {done - pressed:.1f} s: {bar}")
+    expect(all(later - earlier >= 0.45 for (earlier, _), (later, _) in zip(bar, bar[1:])),
+           f"no two value events within half a second: {bar}")
+    expect(all(a != b for (_, a), (_, b) in zip(bar, bar[1:])),
+           f"no value heard twice in a row: {bar}")
+    expect(len(bar) <= 2 * (done - pressed) + 2, f"at most two events a second, and the last: {bar}")
