@@ -2,8 +2,8 @@
 # How Resources/Fonts was filled. The committed files are the source; the build
 # and CI never run this. Needs npm and Debian's fonts-dotgothic16 (tools/setup.sh).
 #   DotGothic16-Regular.ttf   Debian's fonts-dotgothic16
-#   InterTight-Regular.ttf    npm @expo-google-fonts/inter-tight, 400Regular
-#   InterTight-Bold.ttf       npm @expo-google-fonts/inter-tight, 700Bold
+#   InterTight-Regular.ttf    npm @expo-google-fonts/inter-tight 0.4.2, 400Regular
+#   InterTight-Bold.ttf       npm @expo-google-fonts/inter-tight 0.4.2, 700Bold
 # All three are under the SIL Open Font License 1.1, written to OFL.txt beside them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,8 @@ fonts=Resources/Fonts
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$work" && npm pack --silent @expo-google-fonts/inter-tight >/dev/null && tar xzf ./*.tgz)
+# The version the committed files came from: a newer one may change them.
+(cd "$work" && npm pack --silent @expo-google-fonts/inter-tight@0.4.2 >/dev/null && tar xzf ./*.tgz)
 cp "$work/package/400Regular/InterTight_400Regular.ttf" "$fonts/InterTight-Regular.ttf"
 cp "$work/package/700Bold/InterTight_700Bold.ttf" "$fonts/InterTight-Bold.ttf"
 cp /usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf "$fonts/DotGothic16-Regular.ttf"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the installer.
+# Sets up, builds the installer (not the tests and benchmarks) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-tools/build.sh
+tools/build.sh --target InstallKorvane
 exec build/bin/InstallKorvane

@@ -16,9 +16,14 @@ packages=(
   # running the window without a display, and reading it from outside
   libgl1-mesa-dri xvfb xauth openbox xdotool imagemagick x11-utils
   dbus dbus-x11 at-spi2-core python3-pyatspi strace xclip
-  # packaging and the resources' sources
-  dpkg-dev file lintian fonts-dotgothic16 librsvg2-bin zip unzip
+  # packaging and the resources' sources (tools/draw-*.sh, tools/fetch-fonts.sh)
+  dpkg-dev file lintian fonts-dotgothic16 librsvg2-bin icnsutils fontconfig zip unzip
+  # tools/check-style.sh lists the files git tracks
+  git
 )
+# tools/fetch-fonts.sh's npm: Debian's, unless a Node.js from elsewhere already
+# brings its own (NodeSource's nodejs package does, and conflicts with Debian's).
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -158,9 +158,13 @@ int main(int argc, char* argv[]) {
                                        QStringLiteral("Found Adobe's plugin installer")});
         model->setProperty("line", QStringLiteral("Installing Korvane…"));
         pictures.take(QStringLiteral("working"));
+        // As the engine ends an install whose agent failed: the bar where the
+        // check left it, the agent's last two lines after the engine's words.
+        model->setProperty("progress", 0.92);
         fixture.setPhase(model, Phase::Failed,
-                         QStringLiteral("The install did not finish.\n<b>Error 38</b>: the "
-                                        "panel's manifest names a host this agent does not know."));
+                         QStringLiteral("The install did not finish. Error 38: the panel's "
+                                        "manifest names a host this agent does not know. "
+                                        "<b>PPRO</b> 2027 is required."));
         pictures.take(QStringLiteral("failed"));
 
         // A real install to the done screen, for its ripple one second in,
