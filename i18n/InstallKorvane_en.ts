@@ -95,4 +95,12 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>WorkingScreen</name>
+    <message>
+        <location filename="../InstallKorvane/screens/WorkingScreen.qml" line="80"/>
+        <source>done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

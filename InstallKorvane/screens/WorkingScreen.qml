@@ -50,7 +50,8 @@ PhaseScreen {
             });
     }
 
-    // A step done: its check mark and its line, which wraps within the screen.
+    // A step done: its check mark and its line, which wraps within the
+    // screen; a screen reader hears it described as done.
     component StepRow: Row {
         id: row
 
@@ -75,6 +76,8 @@ PhaseScreen {
             opacity: 0.85
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            // Told apart from the step under way, which has no mark.
+            Accessible.description: qsTr("done")
         }
     }
 

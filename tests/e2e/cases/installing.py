@@ -125,6 +125,12 @@ def slow_agent(run):
     expect(steps[0] in during and steps[1] in during and steps[2] not in during
            and "Installing Korvane…" in during,
            f"while the agent works, the two steps before it and the status line show: {during}")
+    # A screen reader tells the finished steps from the one under way.
+    wanted = {steps[0]: "done", steps[1]: "done", "Installing Korvane…": ""}
+    wait_until(lambda: {a.name: a.description for a in window.accessibles() if a.name in wanted},
+               lambda described: described == wanted,
+               "description of the finished steps as done, and none of the step under way",
+               timeout=3)
     look_until(lambda names: DONE in names, repr(DONE))
     # Each step comes on its own, in order, and stays: every look shows the
     # first few steps, and every number of them is seen on its way to three.
