@@ -1,0 +1,235 @@
+"""The buttons, whatever hand uses them: "Open with Creative Cloud" by the
+mouse, and every button of every screen by the mouse, the keyboard and a
+screen reader alike."""
+
+import os
+import subprocess
+import time
+
+from cases.accessibility import accessible_press
+from cases.keyboard import press_keys
+from harness import DONE, FAILED, PREMIERE_2026, case, expect, expect_equal, keeps, wait_until
+
+READY = "Adds the Korvane panel to Adobe Premiere Pro 2026."
+WORKING = "Installing Korvane…"
+OPEN = "Open with Creative Cloud"
+
+
+def screen_of(names):
+    """Which screen the window shows, by the texts on show."""
+    for screen, text in (("failed", FAILED), ("done", DONE), ("ready", READY),
+                         ("working", WORKING)):
+        if text in names:
+            return screen
+    return None
+
+
+def names_on_show(window, timeout=2):
+    """The names on show, read again while a walk finds the tree changing
+    under it."""
+    deadline = time.monotonic() + timeout
+    names = window.names()
+    while not names and time.monotonic() < deadline:
+        time.sleep(0.05)
+        names = window.names()
+    return names
+
+
+def minimised(run, window):
+    """Whether the window manager holds the installer's window iconified."""
+    found = subprocess.run(["xdotool", "search", "--pid", str(window.process.pid)],
+                           env=run.desktop.env, capture_output=True, text=True).stdout.split()
+    for wid in found:
+        state = subprocess.run(["xprop", "-id", wid, "WM_STATE"], env=run.desktop.env,
+                               capture_output=True, text=True).stdout
+        if "Iconic" in state:
+            return True
+    return False
+
+
+def effect_seen(run, window, opened):
+    """What a user can tell of the window now: whether the process ended and
+    how, whether the window is minimised, how often the package was handed to
+    the opener and which screen shows."""
+    status = window.process.poll()
+    if status is not None:
+        return {"exit status": status, "opened": len(opened())}
+    shrunk = minimised(run, window)
+    return {"minimised": shrunk, "opened": len(opened()),
+            "screen": None if shrunk else screen_of(names_on_show(window))}
+
+
+def buttons_at_rest(window):
+    """The buttons on show once they stand still: a new screen rises into
+    place as it fades in."""
+    def places():
+        return [(e.name, e.x, e.y) for e in window.shown() if e.role == "push button"]
+
+    last = [None]
+
+    def still():
+        now = places()
+        moved, last[0] = now != last[0], now
+        return not moved and now
+
+    return wait_until(still, bool, "buttons at rest")
+
+
+def settled_effect(run, window, opened, before, timeout=10):
+    """The effect once it has stopped changing for a second, or what is seen
+    when the time is up."""
+    deadline = time.monotonic() + timeout
+    seen, since = effect_seen(run, window, opened), time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = effect_seen(run, window, opened)
+        if now != seen:
+            seen, since = now, time.monotonic()
+        elif seen != before and time.monotonic() - since >= 1:
+            break
+    return seen
+
+
+@case
+def open_with_creative_cloud_by_mouse(run):
+    """With the package present: a click opens it once, two clicks twice, a
+    press dragged off opens nothing; the label dims while held; the window
+    never moves."""
+    run.applications(PREMIERE_2026)
+    run.failing_agent("Error: Premiere Pro is running.\n")
+    opened = run.opener()
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    window.wait_for_text(FAILED)
+    buttons_at_rest(window)
+    placed = window.position()
+    button = window.button(OPEN)
+    expect(os.path.isfile(run.package_path()), f"the build has its package at {run.package_path()}")
+    url = "file://" + run.package_path()
+
+    def opened_after(count, what):
+        wait_until(opened, lambda calls: len(calls) >= count,
+                   f"{count} calls of the opener after {what}", timeout=5)
+        keeps(opened, [url] * count, f"what was opened after {what}", 0.5)
+
+    centre = (button.x + button.width // 2, button.y + button.height // 2)
+    run.desktop.xdotool("mousemove", *map(str, centre), "click", "1")
+    opened_after(1, "one click")
+    # Two more, quick enough to make a double click.
+    run.desktop.xdotool("mousemove", str(button.x + 3), str(centre[1]), "click", "--repeat", "2",
+                        "--delay", "120", "1")
+    opened_after(3, "a double click")
+    # Held: the label dims; dragged 60 by 40 points off and let go elsewhere:
+    # nothing is opened and the window stays.
+    label = (button.x, button.y, button.width, button.height)
+
+    def brightest(pixels):
+        return max(sum(pixels[i:i + 3]) for i in range(0, len(pixels), 3))
+
+    resting = brightest(run.desktop.pixels(*label))
+    run.desktop.xdotool("mousemove", *map(str, centre), "mousedown", "1")
+    deadline = time.monotonic() + 2
+    held = brightest(run.desktop.pixels(*label))
+    while held > resting * 0.7 and time.monotonic() < deadline:
+        held = brightest(run.desktop.pixels(*label))
+    expect(held < resting * 0.7, f"the label dims while held: brightest {held}, resting {resting}")
+    moves = []
+    for step in range(1, 7):
+        moves += ["sleep", "0.03", "mousemove", str(centre[0] + 60 * step // 6),
+                  str(centre[1] + 40 * step // 6)]
+    run.desktop.xdotool(*moves, "sleep", "0.05", "mouseup", "1")
+    keeps(opened, [url] * 3, "what was opened after a press dragged off", 0.5)
+    expect_equal(window.position(), placed, "the window after the clicks and the drag")
+    expect_equal(screen_of(window.names()), "failed", "the screen after it all")
+
+
+def arrive(run, screen):
+    """A fresh window on `screen`, reached by the mouse, with nothing yet
+    asked of the agent or the opener."""
+    if run.window:
+        run.window.stop()
+    for log in (run.agent_log, f"{run.scratch}/opened.log"):
+        if os.path.exists(log):
+            os.remove(log)
+    window = run.start()
+    run.wait_ready()
+    if screen != "ready":
+        window.click("Install")
+        window.wait_for(lambda shown: screen_of([e.name for e in shown]) == screen,
+                        f"the {screen} screen")
+        buttons_at_rest(window)
+    return window
+
+
+def by_mouse(run, window, name):
+    window.click(name)
+
+
+def by_keyboard(run, window, name):
+    """Tab until the button has the focus, then Space."""
+    for _ in range(8):
+        if window.focused() == name:
+            break
+        press_keys(run, window, "Tab")
+    expect_equal(window.focused(), name, "the focus after Tabs")
+    run.desktop.xdotool("key", "space")
+
+
+def by_screen_reader(run, window, name):
+    accessible_press(next(a for a in window.accessibles()
+                          if a.name == name and a.getRoleName() == "push button"))
+
+
+WAYS = {"a mouse click": by_mouse, "Tab and Space": by_keyboard,
+        "the accessibility Press": by_screen_reader}
+
+
+def every_button_three_ways(run, screen):
+    """Every button found in the accessibility tree of `screen`, used each
+    way in a fresh window: each way has the same effect, and has one."""
+    opened = run.opener()
+    window = arrive(run, screen)
+    names = [e.name for e in window.shown() if e.role == "push button"]
+    expect(names, f"the {screen} screen has buttons")
+    differ = []
+    for name in names:
+        effects = {}
+        for way, use in WAYS.items():
+            window = arrive(run, screen)
+            before = effect_seen(run, window, opened)
+            use(run, window, name)
+            effects[way] = settled_effect(run, window, opened, before)
+            expect(effects[way] != before, f"{name!r} by {way} did something: still {before}")
+        print(f"{screen}: {name!r}: {effects}")
+        if len({repr(effect) for effect in effects.values()}) != 1:
+            differ.append(f"{name!r}: {effects}")
+    expect(not differ, "the three ways differ:\n" + "\n".join(differ))
+
+
+@case
+def ready_buttons_three_ways(run):
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    every_button_three_ways(run, "ready")
+
+
+@case
+def working_buttons_three_ways(run):
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    every_button_three_ways(run, "working")
+
+
+@case
+def failed_buttons_three_ways(run):
+    run.applications(PREMIERE_2026)
+    run.failing_agent("Error: Premiere Pro is running.\n")
+    every_button_three_ways(run, "failed")
+
+
+@case
+def done_buttons_three_ways(run):
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    every_button_three_ways(run, "done")
