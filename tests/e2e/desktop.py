@@ -31,8 +31,8 @@ class Desktop:
     session (dbus-run-session). Its own services keep their files in
     `services_home`, apart from whatever the application is given."""
 
-    def __init__(self, services_home):
-        self.services_home = services_home
+    def __init__(self, services_home, screen="1280x800x24"):
+        self.services_home, self.screen = services_home, screen
         self.processes = []
 
     def __enter__(self):
@@ -40,7 +40,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         # -displayfd: Xvfb takes the first free display and says which.
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
             pass_fds=[write_end], stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write_end)

@@ -260,7 +260,10 @@ def closes_while_agent_runs(run, close, how):
 
 def inside(args):
     """In the namespace and the D-Bus session: runs the case on a fresh desktop."""
-    with Desktop(f"{args.scratch}/services") as desktop:
+    # A case that needs a larger screen (for the window at twice the density)
+    # names it in its function's `screen`.
+    screen = getattr(CASES[args.case], "screen", "1280x800x24")
+    with Desktop(f"{args.scratch}/services", screen) as desktop:
         run = Run(args.app, args.out, args.scratch, desktop)
         try:
             CASES[args.case](run)

@@ -1,9 +1,12 @@
 """The window and the pointer: presses dragged off the controls, drags on the
-background, the long failure message scrolled, selected and copied, the close
-button mid-install."""
+background, the long failure message scrolled, selected and copied, measured
+on the picture and used from the keys, the close button mid-install."""
 
-from harness import (FOOTER, PREMIERE_2026, case, closes_while_agent_runs, expect, expect_equal,
-                     keeps, wait_until)
+import os
+import shutil
+
+from harness import (AGENT_PATH, FOOTER, PREMIERE_2026, case, closes_while_agent_runs, expect,
+                     expect_equal, keeps, wait_until)
 
 
 @case
@@ -115,3 +118,164 @@ def close_while_agent_runs(run):
     run.agent("slow.sh")
     # The window's own close button, drawn at its top left.
     closes_while_agent_runs(run, lambda window: window.click("Close"), "the close button")
+
+
+def text_rows(run, x, top, width, height):
+    """For each row of the screen from `top` down, whether text is drawn on
+    it between x and x + width: a pixel brighter than the dot field's dots."""
+    pixels = run.desktop.pixels(x, top, width, height)
+    row = 3 * width
+    return [any(min(pixels[i:i + 3]) > 140 for i in range(start, start + row, 3))
+            for start in range(0, len(pixels), row)]
+
+
+def bands(rows):
+    """The runs of rows with text, as (first, last) indices."""
+    found, start = [], None
+    for index, drawn in enumerate(rows + [False]):
+        if drawn and start is None:
+            start = index
+        elif not drawn and start is not None:
+            found.append((start, index - 1))
+            start = None
+    return found
+
+
+def sign_drawn(run, x, top, height, scale):
+    """Whether the sign of more is drawn: a thin upright run, at least ten
+    points long, of bone at low opacity 8 points right of the message, which
+    no round dot of the dot field makes."""
+    pixels = run.desktop.pixels(x, top, 1, height)
+    longest = length = 0
+    for i in range(0, len(pixels), 3):
+        length = length + 1 if 40 < min(pixels[i:i + 3]) < 160 else 0
+        longest = max(longest, length)
+    return longest >= 10 * scale
+
+
+@case
+def failure_message_lines(run):
+    """A long failure message shows whole lines, at its top and scrolled to
+    its end by the keys, at either density, with the sign that there is more;
+    a one-line message shows without it. Measured on the picture: no row of
+    text is cut at the visible area's top or bottom edge."""
+    for scale, length in ((1, 3000), (2, 3000), (1, 0)):
+        shutil.rmtree(os.path.dirname(AGENT_PATH), ignore_errors=True)
+        output = long_failure(length)[0] if length else "It stopped.\n"
+        run.failing_agent(output)
+        window = run.start(env_changes={"QT_SCALE_FACTOR": str(scale)})
+        run.wait_ready()
+        # The accessibility tree speaks in points; the screen is in pixels.
+        install = window.button("Install")
+        run.desktop.xdotool("mousemove", str((install.x + install.width // 2) * scale),
+                            str((install.y + install.height // 2) * scale), "click", "1")
+        shown = window.wait_for(lambda elements: next(
+            (e for e in elements if e.name.startswith("The install did not finish.")), None),
+            "the failure message")
+        window.wait_still()
+        message = window.wait_for_text(shown.name)
+        # The visible area: from the message's top at rest to 12 points above the buttons.
+        top, bottom = message.y, window.button("Try again").y - 12
+        what = f"the {length or 'one-line'} message at {scale}x"
+
+        def measure(where):
+            """The lines of text wholly shown, each (first, last) pixel row
+            from the visible area's top; fails where a line is cut."""
+            rows = text_rows(run, message.x * scale, top * scale, 600 * scale,
+                             (bottom - top) * scale)
+            expect(not rows[0] and not rows[-1],
+                   f"{what}, {where}: no text on the visible area's top or bottom row of "
+                   f"pixels: {bands(rows)} in {len(rows)} rows")
+            return bands(rows)
+
+        sign_column = (message.x + 620 + 8) * scale + scale // 2
+        sign = sign_drawn(run, sign_column, top * scale, (bottom - top) * scale, scale)
+        lines = measure("at its top")
+        if not length:
+            expect_equal(len(lines), 1, f"the lines of {what}")
+            expect(not sign, f"{what} shows no sign of more")
+            window.stop()
+            continue
+        expect(sign, f"{what} shows the sign of more")
+        pitch = (lines[-1][0] - lines[0][0]) / (len(lines) - 1)
+        expect(abs((bottom - top) * scale / pitch - len(lines)) < 0.1,
+               f"{what}: {len(lines)} whole lines {pitch} pixels apart fill the "
+               f"{(bottom - top) * scale} pixels of the visible area: {lines}")
+        # Tab to the message (after Try again and Open with Creative Cloud), then End.
+        run.desktop.xdotool("key", "Tab", "Tab", "Tab")
+        wait_until(window.focused, lambda name: name == shown.name, "focus on the message")
+        run.desktop.xdotool("key", "End")
+        window.wait_for(lambda elements: next((e for e in elements if e.name == shown.name
+                                               and e.y + e.height == bottom), None),
+                        f"{what} scrolled to its end")
+        ended = measure("scrolled to its end")
+        expect_equal(len(ended), len(lines), f"the lines of {what} scrolled to its end")
+        print(f"{what}: {len(lines)} lines of {pitch:.1f} pixels in an area of "
+              f"{(bottom - top) * scale} pixels, at its top {lines}, at its end {ended}")
+        window.stop()
+
+
+failure_message_lines.screen = "1600x1000x24"
+
+
+@case
+def failure_message_by_keys(run):
+    """A keyboard user reaches the long message with Tab, sees its ring,
+    scrolls it by lines and pages, selects and copies it with the keys and
+    with its menu, opened from the keys and by a right-click; what is copied
+    is read back from the clipboard."""
+    output, _ = long_failure(3000)
+    run.failing_agent(output)
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    shown = window.wait_for(lambda elements: next(
+        (e for e in elements if e.name.startswith("The install did not finish.")), None),
+        "the failure message")
+    text = shown.name
+    window.wait_still()
+    top = window.wait_for_text(text).y
+
+    def message_at(y, what):
+        return window.wait_for(
+            lambda elements: next((e for e in elements if e.name == text and e.y == y), None),
+            what)
+
+    run.desktop.xdotool("key", "Tab", "Tab", "Tab")
+    wait_until(window.focused, lambda name: name == text, "focus on the message after three Tabs")
+    ring = wait_until(lambda: run.desktop.pixels(shown.x - 4, top + 8, 1, 1),
+                      lambda pixel: min(pixel) > 200, "the ring left of the message")
+    expect(min(ring) > 200, "the message shows its ring")
+    # Five lines show: a page is four.
+    for key, lines in (("Down", 1), ("Down", 2), ("Next", 6), ("Up", 5), ("Prior", 1), ("Home", 0)):
+        run.desktop.xdotool("key", key)
+        message_at(top - 16 * lines, f"the message {lines} lines up after {key}")
+    run.desktop.xdotool("key", "ctrl+a", "ctrl+c")
+    expect_equal(run.desktop.selection("clipboard", lambda copied: copied == text), text,
+                 "the clipboard after Ctrl+A and Ctrl+C")
+
+    def choose(entry):
+        item = window.wait_for(lambda elements: next(
+            (e for e in elements if e.role == "menu item" and e.name == entry), None),
+            f"the menu's {entry}")
+        run.desktop.xdotool("mousemove", str(item.x + item.width // 2),
+                            str(item.y + item.height // 2), "click", "1")
+        wait_until(window.names, lambda names: entry not in names, "the menu closed")
+
+    # Part of the first line selected with the pointer, copied from the menu.
+    run.desktop.drag(shown.x + 20, top + 8, 200, 0)
+    part = run.desktop.selection("primary", lambda selected: 10 < len(selected) < 100)
+    expect(10 < len(part) < 100 and part in text, f"part of the message selected: {part!r}")
+    run.desktop.xdotool("mousemove", str(shown.x + 100), str(top + 8), "click", "3")
+    choose("Copy")
+    expect_equal(run.desktop.selection("clipboard", lambda copied: copied == part), part,
+                 "the clipboard after the menu's Copy")
+    # The menu from the keys points at Copy; Down and Return choose Select All.
+    run.desktop.xdotool("key", "Menu")
+    window.wait_for(lambda elements: any(e.role == "menu item" for e in elements), "the menu")
+    run.desktop.xdotool("key", "Down", "Return")
+    wait_until(window.names, lambda names: "Select All" not in names, "the menu closed")
+    run.desktop.xdotool("mousemove", str(shown.x + 100), str(top + 8), "click", "3")
+    choose("Copy")
+    expect_equal(run.desktop.selection("clipboard", lambda copied: copied == text), text,
+                 "the clipboard after Select All and Copy from the menu")
