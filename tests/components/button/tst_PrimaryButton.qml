@@ -240,8 +240,9 @@ Item {
             verify(waitUntil(() => face.y < -0.1 && face.y > -0.9, 1000), "part way up");
             const partWay = face.y;
             mouseMove(root, 5, 5);
-            wait(4);
-            verify(face.y >= partWay - 0.01, "turned back from where it was, no further up");
+            // Its next move, once it has made one, is back down from where it was.
+            tryVerify(() => Math.abs(face.y - partWay) > 0.02, 1000, "the face moves on from " + partWay);
+            verify(face.y > partWay, "turned back from " + partWay + ", no further up: " + face.y);
             tryCompare(face, "y", 0, 1000);
         }
     }
