@@ -1,12 +1,18 @@
 """What the installer takes from what starts it and leaves on the machine: a
-launcher's settings, the agent's environment, the files it writes."""
+launcher's settings, closed standard descriptors, a terminal's signals and
+input, the agent's and the opener's environment, the files it writes and the
+processes it leaves without a session bus."""
 
 import glob
+import json
 import os
+import pty
 import pwd
 import signal
+import subprocess
 
-from harness import AGENT_PATH, PREMIERE_2026, case, expect, expect_equal, install_and_finish
+from harness import (AGENT_PATH, DONE, FAILED, HERE, PREMIERE_2026, case, expect, expect_equal,
+                     install_and_finish, wait_until)
 from traces import files_written
 
 
@@ -69,3 +75,153 @@ def leaves_no_trace_without_runtime_dir(run):
     expect_equal(os.listdir(temporary), [os.path.basename(qt_runtime)],
                  "the temporary folder after an install")
     expect_equal(os.listdir(qt_runtime), [], "Qt's runtime folder after an install")
+
+
+@case
+def started_with_output_closed(run):
+    # Standard output and error closed by what started it: /dev/null takes
+    # their place before anything else opens a descriptor, standard input
+    # stays what it was given.
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+
+    def close_output():
+        os.close(1)
+        os.close(2)
+
+    window = run.start(preexec_fn=close_output)
+    run.wait_ready()
+    given = os.readlink("/proc/self/fd/0")
+    held = {fd: os.readlink(f"/proc/{window.process.pid}/fd/{fd}") for fd in (0, 1, 2)}
+    expect_equal(held, {0: given, 1: "/dev/null", 2: "/dev/null"},
+                 "the installer's standard descriptors")
+    install_and_finish(run, window)
+
+
+@case
+def terminal_signals_leave_the_install_be(run):
+    # Ctrl+C or a hang-up in the terminal reaches the whole process group the
+    # installer was started in: the installer goes, the agent's install does not.
+    run.applications(PREMIERE_2026)
+    run.agent("slow.sh")
+    for sent in (signal.SIGINT, signal.SIGHUP):
+        if os.path.exists(run.agent_log):
+            os.remove(run.agent_log)
+        window = run.start(preexec_fn=os.setpgrp)
+        run.wait_ready()
+        window.click("Install")
+        window.wait_for(lambda shown: run.calls(), "the agent's start", timeout=10)
+        os.killpg(window.process.pid, sent)
+        expect_equal(window.wait_exit(5), -sent, f"the installer's end by {sent.name}")
+        expect(not run.agent_ended("--install"), "the agent is still at work when the window is gone")
+        wait_until(lambda: run.agent_ended("--install"), bool,
+                   f"end of the agent's install after {sent.name} to the group")
+
+
+@case
+def agent_reads_the_terminal(run):
+    # Started as a background job of a terminal, its standard input that
+    # terminal, and an agent that reads it: the agent is not stopped as a
+    # background job reading its terminal would be, and the install ends.
+    run.applications(PREMIERE_2026)
+    run.agent("reads_its_input.py")
+    terminal, terminal_name = pty.openpty()
+    terminal_name = os.ttyname(terminal_name)
+    window = run.start(tracer=["/usr/bin/python3", "-B", f"{HERE}/background_job.py",
+                               terminal_name])
+    run.wait_ready()
+    window.click("Install")
+    window.wait_for_text(DONE, timeout=15)
+    expect(run.agent_ended("--install"), "the agent ran to its end")
+    window.click("Done")
+    expect_equal(window.wait_exit(5), 0, "exit status after Done")
+    os.close(terminal)
+
+
+def processes_started_by(run):
+    """The processes still running that the installer or anything it started
+    began, known by the environment they inherited: its agent log's name is
+    in no other process's, and autolaunched bus processes keep it too."""
+    marker = f"KORVANE_TEST_AGENT_LOG={run.agent_log}".encode()
+    found = {}
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ, \
+                    open(f"/proc/{entry}/comm") as comm:
+                if marker in environ.read().split(b"\0"):
+                    found[int(entry)] = comm.read().strip()
+        except (OSError, ValueError):
+            continue
+    return found
+
+
+def window_geometry(run):
+    """Where the installer's window is on the screen, found by its title;
+    None until it is mapped."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Install Korvane$",
+                            "getwindowgeometry", "--shell"],
+                           env=run.desktop.env, capture_output=True, text=True)
+    values = dict(line.split("=", 1) for line in found.stdout.split() if "=" in line)
+    return (int(values["X"]), int(values["Y"])) if "X" in values else None
+
+
+@case
+def leaves_no_trace_without_a_session_bus(run):
+    # Without a session bus to talk to, Qt would start one: dbus-launch and
+    # dbus-daemon would outlive the installer, beside their files in the home
+    # and runtime folders (Qt's own bus is told it is disabled instead). Without a bus there is no accessibility tree
+    # either, so the window is read by its pixels and driven by the keyboard.
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    trace = f"{run.scratch}/trace"
+    window = run.start(trace=trace, env_changes={"DBUS_SESSION_BUS_ADDRESS": None})
+    origin = wait_until(lambda: window_geometry(run), bool, "the installer's window", timeout=20)
+
+    def install_button_shown():
+        # The middle of Install's white face, 40 to 148 points right of the
+        # window's left edge and 264 to 310 below its top.
+        return min(run.desktop.pixels(origin[0] + 94, origin[1] + 287, 1, 1)) > 240
+
+    wait_until(install_button_shown, bool, "the ready screen's Install button", timeout=20)
+    run.desktop.xdotool("key", "Tab", "key", "space")
+    wait_until(run.calls, lambda calls: len(calls) == 2, "the install's two calls of the agent")
+    wait_until(lambda: not install_button_shown() and window_geometry(run), bool,
+               "the done screen")
+    run.desktop.xdotool("key", "ctrl+q")
+    expect_equal(window.wait_exit(5), 0, "exit status after Ctrl+Q")
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
+                 "the agent's invocations")
+    expect_equal(processes_started_by(run), {}, "processes left after the installer")
+    expect_equal(os.listdir(run.home), [], "the home folder after an install")
+    expect_equal(os.listdir(run.runtime), [], "the runtime folder after an install")
+    written = files_written(trace, AGENT_PATH)
+    expect(not written, "files opened for writing:\n" + "\n".join(written))
+
+
+@case
+def opener_gets_the_starting_environment(run):
+    # A stand-in for the desktop's opener that notes its arguments and its
+    # environment as it was handed over: what the installer sets for its own
+    # drawing must not reach it.
+    os.makedirs(f"{run.scratch}/bin")
+    noted = f"{run.scratch}/opener.json"
+    with open(f"{run.scratch}/bin/xdg-open", "w") as script:
+        script.write("#!/usr/bin/python3 -S\nimport json, os, sys\n"
+                     f"with open({noted!r}, 'w') as out:\n"
+                     "    json.dump({'arguments': sys.argv[1:], 'environment': dict(os.environ), "
+                     "'session': os.getsid(0), 'pid': os.getpid()}, out)\n")
+    os.chmod(f"{run.scratch}/bin/xdg-open", 0o755)
+    run.path = f"{run.scratch}/bin:{run.path}"
+    run.failing_agent("Error: Premiere Pro is running.\n")
+    window = run.start()
+    run.wait_ready()
+    window.click("Install")
+    window.wait_for_text(FAILED)
+    window.click("Open with Creative Cloud")
+    wait_until(lambda: os.path.exists(noted) and os.path.getsize(noted) > 0, bool,
+               "the opener's note", timeout=10)
+    with open(noted) as file:
+        opened = json.load(file)
+    expect_equal(opened["arguments"], ["file://" + run.package_path()], "what the opener opens")
+    expect_equal(opened["environment"], run.env, "the opener's environment")
+    expect_equal(opened["session"], opened["pid"], "the opener leads a session of its own")
