@@ -20,6 +20,8 @@ packages=(
   dpkg-dev file lintian fonts-dotgothic16 librsvg2-bin icnsutils fontconfig zip unzip
   # tools/check-style.sh lists the files git tracks
   git
+  # the macOS compile check's private compiler cache
+  ccache
 )
 # tools/fetch-fonts.sh's npm: Debian's, unless a Node.js from elsewhere already
 # brings its own (NodeSource's nodejs package does, and conflicts with Debian's).
@@ -29,7 +31,10 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The macOS compile check's compiler and newer Qt, into a cache folder of the
+# user's; fetched once.
+fetch_macos_check() { "$(dirname "$0")/setup-macos-check.sh" >/dev/null; }
+[ ${#missing[@]} -eq 0 ] && { fetch_macos_check; exit 0; }
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -61,3 +66,4 @@ apt_get() {
 
 apt_get update -qq
 apt_get install -y -qq --no-install-recommends "${missing[@]}"
+fetch_macos_check

@@ -6,6 +6,8 @@ tools/setup.sh
 # As CI builds: a warning in the project's own code fails the build.
 tools/build.sh -DKORVANE_WARNINGS_AS_ERRORS=ON
 tools/check-style.sh
+# The Mac build's C++, compiled here for both Mac targets against two Qts.
+tools/check-macos-compile.py
 cd build
 status=0
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?

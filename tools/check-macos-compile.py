@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Compiles every C++ translation unit of a Mac build on Linux, for arm64 and
+x86_64 macOS, against the headers of Debian 12's Qt 6.4 and of a Qt of 6.10 or
+later, with the project's warnings as errors; exits 1 on any error.
+
+The translation units and their defines and include folders are read from a
+Linux build's compile_commands.json (tools/build.sh writes it), less the ones a
+Mac build leaves out. moc is run again for each Mac target with that target's
+predefined macros, since moc evaluates the preprocessor itself. The compiler
+is Zig's clang with the macOS SDK's C library headers, behind a private
+ccache; both it and the newer Qt are fetched by tools/setup-macos-check.sh.
+What this cannot see (linking, the SDK's availability annotations, a Mac Qt's
+configuration, the Objective-C++ file, run time) is listed in the README.
+"""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+TARGETS = ("aarch64-macos.26.0", "x86_64-macos.26.0")
+# As the project's warnings.cmake sets them for its own code.
+WARNINGS = ("-Wall", "-Wextra", "-Wshadow", "-Wpedantic", "-Werror")
+SYSTEM_QT = Path("/usr/include/x86_64-linux-gnu/qt6")
+# Folders a Mac build does not compile: the demo is Linux's, and of the
+# tests only the engine's are registered on macOS (tests/CMakeLists.txt).
+LEFT_OUT = re.compile(r"^(demo/|tests/(?!engine/))")
+NEEDS_MOC = re.compile(r"^\s*(Q_OBJECT|Q_GADGET|Q_NAMESPACE|QML_ELEMENT)\b", re.M)
+QT_INCLUDE = re.compile(r"^\s*#\s*include\s+<(Q[A-Za-z]+(?:/Q?[A-Za-z]+)?)>", re.M)
+INCLUDED_MOC = re.compile(r'^\s*#\s*include\s+"([^"/]+\.moc)"', re.M)
+
+
+class Qt:
+    """One Qt's headers and the command that runs its moc."""
+
+    def __init__(self, name, include, moc):
+        self.name, self.include, self.moc = name, include, moc
+
+
+def cache_folder():
+    base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.environ["HOME"], ".cache")
+    return Path(os.environ.get("KORVANE_MACOS_CHECK_CACHE") or Path(base) / "InstallKorvane" / "macos-check")
+
+
+def the_qts(cache):
+    """Debian 12's Qt and the newer one, each named by what its moc says of its version."""
+    newer = cache / "qt"
+    runner = [str(newer / "lib" / "ld-linux-x86-64.so.2"), "--library-path", str(newer / "lib"), str(newer / "moc")]
+    qts = []
+    for include, moc in ((SYSTEM_QT, ["/usr/lib/qt6/libexec/moc"]), (newer / "include", runner)):
+        version = run(moc + ["--version"]).stdout.split()[-1]
+        qts.append(Qt(version, include, moc))
+    return qts
+
+
+class Unit:
+    """A source file with the defines and include folders its build gives it."""
+
+    def __init__(self, source, defines, includes, qt_includes):
+        self.source, self.defines, self.includes, self.qt_includes = source, defines, includes, qt_includes
+
+
+def read_units(root, build):
+    """The Mac build's translation units, from the Linux build's compile commands."""
+    units = {}
+    for entry in json.loads((build / "compile_commands.json").read_text()):
+        source = Path(entry["file"]).resolve()
+        if build.resolve() in source.parents or root not in source.parents:
+            continue
+        relative = source.relative_to(root).as_posix()
+        if LEFT_OUT.match(relative) or source.suffix != ".cpp":
+            continue
+        args = entry.get("arguments") or shlex.split(entry["command"])
+        defines, includes, qt_includes = [], [], []
+        it = iter(args[1:])
+        for arg in it:
+            if arg.startswith("-D"):
+                defines.append(arg)
+            elif arg.startswith("-I"):
+                folder = Path(arg[2:])
+                # AUTOMOC's output for Linux; the Mac's is made here.
+                if not folder.name == "include" or not folder.parent.name.endswith("_autogen"):
+                    includes.append(folder)
+            elif arg == "-isystem":
+                folder = Path(next(it))
+                if SYSTEM_QT == folder or SYSTEM_QT in folder.parents:
+                    qt_includes.append(folder.relative_to(SYSTEM_QT))
+                elif "mkspecs" not in folder.parts:
+                    includes.append(folder)
+        units[relative] = Unit(source, defines, includes, qt_includes)
+    return units
+
+
+def moc_units(units):
+    """Headers that moc reads, each a unit of its own with the flags of its folder's units."""
+    by_folder = {}
+    for unit in units.values():
+        by_folder.setdefault(unit.source.parent, []).append(unit)
+    headers = []
+    for folder, folder_units in by_folder.items():
+        for header in sorted(folder.glob("*.h")):
+            if NEEDS_MOC.search(header.read_text()):
+                merged = Unit(header, [], [], [])
+                for unit in folder_units:
+                    for field in ("defines", "includes", "qt_includes"):
+                        values = getattr(merged, field)
+                        values += [v for v in getattr(unit, field) if v not in values]
+                headers.append(merged)
+    return headers
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build", help="a configured Linux build folder")
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    options = parser.parse_args()
+    root = Path(__file__).resolve().parent.parent
+    build = (root / options.build).resolve() if not Path(options.build).is_absolute() else Path(options.build)
+    cache = cache_folder()
+    # The version that set-up pins, read from it so that it is written once.
+    (zig_version,) = re.findall(r"^zig_version=(\S+)$", (root / "tools" / "setup-macos-check.sh").read_text(), re.M)
+    zig = cache / f"zig-{zig_version}" / "zig"
+    if not zig.exists() or not (cache / "qt" / "version").exists():
+        sys.exit(f"tools/check-macos-compile.py: nothing fetched in {cache}; run tools/setup.sh")
+    started = time.monotonic()
+
+    # ccache knows clang by its name; Zig's clang is reached through `zig c++`.
+    compiler = cache / "bin" / "clang++"
+    compiler.parent.mkdir(exist_ok=True)
+    wrapper = f'#!/bin/sh\nexec "{zig}" c++ "$@"\n'
+    if not compiler.exists() or compiler.read_text() != wrapper:
+        partial = compiler.with_suffix(f".{os.getpid()}")
+        partial.write_text(wrapper)
+        partial.chmod(0o755)
+        partial.replace(compiler)
+    environment = dict(os.environ, CCACHE_DIR=str(cache / "ccache"), CCACHE_SLOPPINESS="pch_defines,time_macros",
+                       ZIG_GLOBAL_CACHE_DIR=str(cache / "zig-cache"),
+                       ZIG_LOCAL_CACHE_DIR=str(cache / "zig-cache"))
+    launcher = [shutil.which("ccache")] if shutil.which("ccache") else []
+    # Google Benchmark's headers alone, without the rest of Linux's /usr/include.
+    shims = cache / "include"
+    if not (shims / "benchmark").exists():
+        shims.mkdir(exist_ok=True)
+        try:
+            (shims / "benchmark").symlink_to("/usr/include/benchmark")
+        except FileExistsError:
+            pass
+
+    units = read_units(root, build)
+    if not units:
+        sys.exit(f"tools/check-macos-compile.py: no translation units in {build}/compile_commands.json")
+    headers = moc_units(units)
+    # Every unit is given every Qt module's headers and, first, one precompiled
+    # header of the Qt headers the project includes, made with the defines all
+    # units share: it parses Qt once a configuration rather than once a unit.
+    qt_modules = sorted({q for u in units.values() for q in u.qt_includes})
+    shared_defines = [d for d in next(iter(units.values())).defines if all(d in u.defines for u in units.values())]
+    qt_headers = sorted({m for u in units.values() for path in [u.source, *u.source.parent.glob("*.h")]
+                         for m in QT_INCLUDE.findall(path.read_text())} - {"QTest"})
+    out = build / "macos-check"
+
+    def prepare(qt, target):
+        """Predefined macros, the precompiled header and moc's output; the compile jobs."""
+        config = out / f"qt-{qt.name}-{target}"
+        (config / "objects").mkdir(parents=True, exist_ok=True)
+        base = ["-target", target, "-std=c++20", "-O0", "-g0", "-fno-sanitize=all"]
+        qt_flags = [a for q in qt_modules for a in ("-isystem", str(qt.include / q))] + ["-isystem", str(shims)]
+        # In its own folder: Zig leaves empty files named after its input there.
+        result = run([str(compiler)] + base + ["-dM", "-E", "-x", "c++", "/dev/null"], env=environment, cwd=config)
+        if result.returncode:
+            return [], [(f"{target}: Zig's predefined macros", result.stderr)]
+        predefs = config / "predefs.h"
+        predefs.write_text(result.stdout)
+
+        prefix_text = (
+            "#include <QtCore/qglobal.h>\n"
+            "// That the Apple branches are the ones compiled, with this Qt.\n"
+            "#if !defined(Q_OS_MACOS) || !defined(__APPLE__)\n#error not compiling for macOS\n#endif\n"
+            f"static_assert(QT_VERSION == QT_VERSION_CHECK({qt.name.replace('.', ', ')}));\n"
+            + "".join(f"#include <{h}>\n" for h in qt_headers))
+        pch_command = [str(compiler)] + base + shared_defines + qt_flags
+        # Kept in the cache by what it is made of (a changed Qt changes its
+        # moc), with the header it is made from, since clang checks that the
+        # header is unchanged; a warm run's units then meet the same file, and
+        # ccache knows them again.
+        moc_file = os.stat(qt.moc[-1])
+        key = hashlib.sha256("\0".join(pch_command + [prefix_text, str(moc_file.st_mtime_ns)]).encode())
+        pch = cache / "pch" / f"{key.hexdigest()[:24]}.pch"
+        if not pch.exists():
+            pch.parent.mkdir(exist_ok=True)
+            # Written beside and put in place whole; other checks may share
+            # the cache. The header, once there, is never written again: a
+            # new modification time would void the headers made from it.
+            partial = pch.parent / f".{pch.stem}.{os.getpid()}.{target}"
+            prefix = pch.with_suffix(".h")
+            partial.write_text(prefix_text)
+            try:
+                os.link(partial, prefix)
+            except FileExistsError:
+                pass
+            partial.unlink()
+            result = run(pch_command + ["-x", "c++-header", str(prefix), "-o", str(partial)], env=environment)
+            if result.returncode:
+                partial.unlink(missing_ok=True)
+                return [], [(f"{target}, Qt {qt.name}: Qt's headers", result.stdout + result.stderr)]
+            partial.replace(pch)
+
+        def compile_job(label, source, unit, warnings):
+            command = (launcher + [str(compiler)] + base + (list(WARNINGS) if warnings else ["-w"]) + unit.defines
+                       + [f"-I{i}" for i in unit.includes] + [f"-I{config}"] + qt_flags
+                       + ["-include-pch", str(pch), "-c", str(source),
+                          "-o", str(config / "objects" / (label.replace("/", "_") + ".o"))])
+            return f"{target}, Qt {qt.name}: {label}", command
+
+        failures, mocs_by_folder = [], {}
+        for unit in headers + [u for u in units.values() if INCLUDED_MOC.search(u.source.read_text())]:
+            is_header = unit.source.suffix == ".h"
+            name = f"moc_{unit.source.stem}.cpp" if is_header else f"{unit.source.stem}.moc"
+            command = (qt.moc + [f"--include={predefs}"] + unit.defines + [f"-I{i}" for i in unit.includes]
+                       + [f"-I{qt.include / q}" for q in qt_modules] + [str(unit.source), "-o", str(config / name)])
+            result = run(command)
+            if result.returncode:
+                failures.append((f"{target}, Qt {qt.name}: moc {unit.source.relative_to(root)}", result.stderr))
+            elif is_header:
+                mocs_by_folder.setdefault(unit.source.parent, (unit, []))[1].append(name)
+        jobs = [compile_job(str(u.source.relative_to(root)), u.source, u, True) for u in units.values()]
+        # As AUTOMOC compiles them: a folder's moc output in one unit, quiet as
+        # the build keeps the code Qt generates.
+        for folder, (unit, names) in mocs_by_folder.items():
+            label = f"{folder.relative_to(root)}/moc output"
+            mocs = config / (label.replace("/", "_") + ".cpp")
+            mocs.write_text("".join(f'#include "{n}"\n' for n in sorted(names)))
+            jobs.append(compile_job(label, mocs, unit, False))
+        return jobs, failures
+
+    qts = the_qts(cache)
+    jobs, failures = [], []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+        for config_jobs, config_failures in pool.map(lambda c: prepare(*c), [(q, t) for q in qts for t in TARGETS]):
+            jobs += config_jobs
+            failures += config_failures
+
+    def compile_one(job):
+        label, command = job
+        result = run(command, cwd=root, env=environment)
+        return label, result.returncode, result.stdout + result.stderr
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+        for label, status, output in pool.map(compile_one, jobs):
+            if status:
+                failures.append((label, output))
+    elapsed = time.monotonic() - started
+    for label, output in failures:
+        print(f"--- {label}\n{output}", file=sys.stderr)
+    summary = (f"{len(units)} translation units and {len(headers)} headers' moc output for "
+               f"{' and '.join(TARGETS)}, against {' and '.join(f'Qt {qt.name}' for qt in qts)}, in {elapsed:.0f} s")
+    if failures:
+        print(f"macOS compile check: {len(failures)} failed of {summary}", file=sys.stderr)
+        return 1
+    print(f"macOS compile check: clean, {summary}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
