@@ -64,7 +64,11 @@ class Packaging(unittest.TestCase):
         self.assertEqual(info["CFBundleName"], "Install Korvane")
         self.assertEqual(info["CFBundleExecutable"], "InstallKorvane")
         self.assertEqual(info["CFBundlePackageType"], "APPL")
-        self.assertEqual(info["LSMinimumSystemVersion"], "26.0")
+        # The oldest macOS is the deployment target the build was configured with.
+        with open(f"{BUILD}/CMakeCache.txt") as cache:
+            (target,) = re.findall(r"^CMAKE_OSX_DEPLOYMENT_TARGET:\w+=(.+)$", cache.read(), re.M)
+        self.assertEqual(info["LSMinimumSystemVersion"], target)
+        self.assertEqual(info["LSApplicationCategoryType"], "public.app-category.utilities")
         self.assertIs(info["NSHighResolutionCapable"], True)
         # The icon, with its largest size (512 points at 2x, 1024 pixels).
         self.assertIn("ic10", icns_entries(f"{PACKAGING}/{info['CFBundleIconFile']}.icns"))
