@@ -2,8 +2,10 @@ import QtQuick
 import InstallKorvane
 
 // A quiet button: its label alone, bold and grey, dimmed while held; no
-// hover look and no lift. Its focus ring keeps a little more room around the
-// label than a filled button's, which has its own edge inside the ring.
+// hover look and no lift. Having no edge of its own, it keeps its focus ring
+// 5 points from its letters: from the line's ends at either side, and above
+// and below from the letters' own height rather than the line's, which
+// reaches well above the tallest letter.
 ButtonBase {
     id: button
 
@@ -15,6 +17,7 @@ ButtonBase {
     height: implicitHeight
 
     Accessible.name: button.text
+    ringTarget: letters
     ringRoom: 5
 
     Text {
@@ -25,5 +28,20 @@ ButtonBase {
         font: Theme.bodyFont(13, true)
         color: Theme.graphite
         opacity: button.pressed ? 0.5 : 1
+    }
+    FontMetrics {
+        id: metrics
+
+        font: label.font
+    }
+    // The line as wide as it is laid out, as high as its letters are drawn.
+    Item {
+        id: letters
+
+        readonly property rect ink: metrics.tightBoundingRect(label.text)
+
+        width: label.width
+        y: label.baselineOffset + ink.y
+        height: ink.height
     }
 }

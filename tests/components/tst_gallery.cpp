@@ -10,15 +10,18 @@
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
-// Draws the button and the wordmark bar in a window, saves the picture in the
+// Draws the buttons and the wordmark bar in a window, saves the picture in the
 // build tree for people to look at (components.png; -software when drawn by the
-// software scene graph, @2x on a double-density screen), and checks what must
-// be in it.
+// software scene graph, @2x on a double-density screen, @1.5x between), and
+// checks what must be in it; then the same with the text button focused
+// (components-text-focus.png).
 class GalleryTest final : public QObject {
     Q_OBJECT
 
     QQuickView m_view;
     QImage m_shot;
+    // The same window with the text button focused instead.
+    QImage m_textShot;
     qreal m_scale = 1;
 
     QQuickItem* item(const char* name) const {
@@ -30,6 +33,11 @@ class GalleryTest final : public QObject {
         const QPointF scene = item(name)->mapToScene(point) * m_scale;
         return qGray(m_shot.pixel(scene.toPoint()));
     }
+
+    static bool isBone(const QColor& c) {
+        return qAbs(c.red() - 243) <= 3 && qAbs(c.green() - 239) <= 3 && qAbs(c.blue() - 232) <= 3;
+    }
+    static bool isInk(const QColor& c) { return qGray(c.rgb()) <= 20; }
 
 private slots:
     void initTestCase() {
@@ -69,11 +77,20 @@ private slots:
         QCOMPARE(m_shot.size(), m_view.size() * m_scale);
         const bool software =
             m_view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
-        const QString name =
-            QStringLiteral("components") + (software ? QStringLiteral("-software") : QString()) +
-            (m_scale > 1 ? QStringLiteral("@2x") : QString()) + QStringLiteral(".png");
+        const QString name = QStringLiteral("components") +
+                             (software ? QStringLiteral("-software") : QString()) +
+                             (m_scale > 1 ? QStringLiteral("@%1x").arg(m_scale) : QString()) +
+                             QStringLiteral(".png");
         QVERIFY(QDir().mkpath(QStringLiteral(GALLERY_OUTPUT_DIR)));
         QVERIFY(m_shot.save(QStringLiteral(GALLERY_OUTPUT_DIR "/") + name));
+
+        QTest::keyClick(&m_view, Qt::Key_Tab);
+        QVERIFY(item("textFocused")->hasActiveFocus());
+        QTest::qWait(200);
+        m_textShot = m_view.grabWindow();
+        QVERIFY(m_textShot.save(QStringLiteral(GALLERY_OUTPUT_DIR "/") +
+                                QString(name).replace(QStringLiteral("components"),
+                                                      QStringLiteral("components-text-focus"))));
     }
 
     // Points of the 648-wide bar at 0.5, whose letters are 26-point blocks from
@@ -102,6 +119,8 @@ private slots:
     // either density: a row through the first row of letters is all letter or
     // all background, no blurred edge (an upscaled 1x image would show one).
     void wordmarkBarIsCrisp() {
+        if (m_scale != qRound(m_scale))
+            QSKIP("the bar's artwork comes at 1x and 2x; between them it is scaled");
         const QQuickItem* bar = item("half");
         const QPointF from = bar->mapToScene(QPointF(0, 39)) * m_scale;
         int blurred = 0;
@@ -153,10 +172,84 @@ private slots:
         QFETCH(bool, bone);
         const QPointF scene = item("focused")->mapToScene(point) * m_scale;
         const QColor drawn = m_shot.pixelColor(scene.toPoint());
-        const bool isBone = qAbs(drawn.red() - 243) <= 3 && qAbs(drawn.green() - 239) <= 3 &&
-                            qAbs(drawn.blue() - 232) <= 3;
-        const bool isInk = qGray(drawn.rgb()) <= 20;
-        QVERIFY2(bone ? isBone : isInk, qPrintable(drawn.name()));
+        QVERIFY2(bone ? isBone(drawn) : isInk(drawn), qPrintable(drawn.name()));
+    }
+
+    // The ring's edges on whole device pixels: across its straight sides it
+    // is ink, then exactly its 2 points of bone, then ink, with no pixel
+    // part-way between, at every density; around the filled button and
+    // around the text button, which lies off the whole points.
+    void focusRingOnWholePixels_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("filled") << QStringLiteral("focused");
+        QTest::newRow("text") << QStringLiteral("textFocused");
+    }
+
+    void focusRingOnWholePixels() {
+        QFETCH(QString, button);
+        const QImage& shot = button == QLatin1String("focused") ? m_shot : m_textShot;
+        const QQuickItem* shape = item(qPrintable(button));
+        const QRectF box = shape->mapRectToScene(QRectF(0, 0, shape->width(), shape->height()));
+        // Across the left side at mid-height and across the top at mid-width,
+        // from 10 points outside the shape to its edge.
+        const auto across = [&](QPointF from, QPointF step, int count) {
+            QString seen;
+            for (int i = 0; i < count; ++i) {
+                const QColor c = shot.pixelColor(((from + step * i) * m_scale).toPoint());
+                seen += isBone(c)  ? QLatin1Char('b')
+                        : isInk(c) ? QLatin1Char('.')
+                                   : QLatin1Char('?');
+            }
+            return seen;
+        };
+        const int count = qRound(10 * m_scale);
+        const QString bone(qRound(2 * m_scale), QLatin1Char('b'));
+        const QString left =
+            across(QPointF(box.left() - 10, box.center().y()), QPointF(1 / m_scale, 0), count);
+        const QString top =
+            across(QPointF(box.center().x(), box.top() - 10), QPointF(0, 1 / m_scale), count);
+        for (const QString& seen : {left, top}) {
+            QVERIFY2(!seen.contains(QLatin1Char('?')) &&
+                         seen.count(QLatin1Char('b')) == bone.size() && seen.contains(bone),
+                     qPrintable(seen));
+        }
+    }
+
+    // Between the ring and the text button's letters, on each side, 4 to 6
+    // points of ink, measured on the picture.
+    void textButtonRoom() {
+        const QQuickItem* button = item("textFocused");
+        const QRect box =
+            button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).toRect();
+        const QRect area(box.topLeft() * m_scale, box.bottomRight() * m_scale);
+        QRect letters;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (!isInk(m_textShot.pixelColor(x, y)))
+                    letters |= QRect(x, y, 1, 1);
+        QVERIFY(!letters.isEmpty());
+        // From the letters' edge outwards to the ring's first bone pixel.
+        const auto room = [&](QPoint from, QPoint step) {
+            QPoint at = from;
+            for (int i = 0; i < qRound(20 * m_scale); ++i, at += step)
+                if (isBone(m_textShot.pixelColor(at)))
+                    return (i - 1) / m_scale;
+            return -1.0;
+        };
+        const QPoint middle = letters.center();
+        const qreal rooms[] = {room(QPoint(letters.left(), middle.y()), QPoint(-1, 0)),
+                               room(QPoint(letters.right(), middle.y()), QPoint(1, 0)),
+                               room(QPoint(middle.x(), letters.top()), QPoint(0, -1)),
+                               room(QPoint(middle.x(), letters.bottom()), QPoint(0, 1))};
+        qInfo("room around the text button's letters: left %g, right %g, top %g, bottom %g points",
+              rooms[0], rooms[1], rooms[2], rooms[3]);
+        for (const qreal points : rooms)
+            QVERIFY2(points >= 4 && points <= 6,
+                     qPrintable(QStringLiteral("left %1, right %2, top %3, bottom %4 points")
+                                    .arg(rooms[0])
+                                    .arg(rooms[1])
+                                    .arg(rooms[2])
+                                    .arg(rooms[3])));
     }
 };
 

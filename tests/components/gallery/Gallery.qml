@@ -1,9 +1,9 @@
 import QtQuick
 import InstallKorvane
 
-// The primary button and the wordmark bar as the installer draws them, over
-// the window's ink: a resting, a hovered and a keyboard-focused button, the bar
-// half full at its artwork's own size, and two smaller bars.
+// The buttons and the wordmark bar as the installer draws them, over the
+// window's ink: a resting, a hovered and a keyboard-focused button, a text
+// button, the bar half full at its artwork's own size, and two smaller bars.
 Rectangle {
     width: 700
     height: 620
@@ -28,6 +28,15 @@ Rectangle {
         x: 380
         y: 20
         title: "Done"
+    }
+
+    // Given the keyboard's focus after the filled one, for a second picture;
+    // placed off the whole points, as a row's centring may place it.
+    TextButton {
+        objectName: "textFocused"
+        x: 510.25
+        y: 34.4
+        text: "Open with Creative Cloud"
     }
 
     WordmarkProgress {
