@@ -128,8 +128,11 @@ class Window:
         import pyatspi
         ours = descendants(self.process.pid)
         for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.get_process_id() in ours:
-                return application
+            try:
+                if application is not None and application.get_process_id() in ours:
+                    return application
+            except Exception:
+                continue  # an application gone since the desktop listed it
         return None
 
     def _showing(self, read):
