@@ -82,7 +82,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="93"/>
+        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="94"/>
         <source>Zoom</source>
         <translation type="unfinished"></translation>
     </message>

@@ -89,6 +89,7 @@ MouseArea {
         }
         // Zoom is shown, greyed, and does nothing: the window has one size.
         WindowButton {
+            id: zoom
             objectName: "zoom"
             name: qsTr("Zoom")
             sign: "+"
@@ -96,5 +97,13 @@ MouseArea {
             enabled: false
             fill: Qt.rgba(1, 1, 1, 0.16)
         }
+    }
+    // Being disabled, the zoom button takes no press itself; a press on it
+    // is still a press on a button, not on the background to drag by.
+    MouseArea {
+        x: zoom.x
+        y: zoom.y
+        width: zoom.width
+        height: zoom.height
     }
 }

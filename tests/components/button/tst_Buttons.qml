@@ -129,6 +129,19 @@ Item {
             compare(windowPlace(), placed);
         }
 
+        // The greyed zoom button takes no click, but a press on it is no
+        // press on the background either.
+        function test_zoomPressKeepsTheWindow() {
+            const group = createTemporaryObject(windowButtons, stage);
+            const zoom = findChild(group, "zoom");
+            const placed = windowPlace();
+            mousePress(zoom, 6, 6);
+            mouseMove(zoom, 36, 46);
+            mouseMove(zoom, 66, 46);
+            mouseRelease(zoom, 66, 46);
+            compare(windowPlace(), placed);
+        }
+
         // The drag area behind the buttons is live: the same drag on the
         // background moves the window by the pointer's way.
         function test_backgroundDragMovesTheWindow() {
