@@ -53,9 +53,12 @@ def case(function=None, *, demo=False):
     """Declares an end-to-end case, named as its function."""
     def declare(function):
         lines, _ = inspect.getsourcelines(function)
+        where = inspect.getsourcefile(inspect.unwrap(function))
+        if os.path.dirname(os.path.realpath(where)) != os.path.realpath(f"{HERE}/cases"):
+            raise SyntaxError(f"{where}: the case {function.__name__} is outside cases/, where "
+                              "CMake reads the names from")
         declared = DECLARATION.match("".join(lines[:2]))
         if not declared or declared[2] != function.__name__ or bool(declared[1]) != demo:
-            where = inspect.getsourcefile(inspect.unwrap(function))
             raise SyntaxError(f"{where}: the case {function.__name__} is declared by a line "
                               "@case or @case(demo=True) right above its def line, at the start "
                               f"of a line, as CMake reads it: {lines[:2]}")
