@@ -25,12 +25,12 @@
 <context>
     <name>DoneScreen</name>
     <message>
-        <location filename="../InstallKorvane/screens/DoneScreen.qml" line="14"/>
+        <location filename="../InstallKorvane/screens/DoneScreen.qml" line="16"/>
         <source>all set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/screens/DoneScreen.qml" line="25"/>
+        <location filename="../InstallKorvane/screens/DoneScreen.qml" line="28"/>
         <source>Restart Premiere Pro, then open Window &gt; UXP Plugins &gt; %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -38,12 +38,12 @@
 <context>
     <name>FailedScreen</name>
     <message>
-        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="22"/>
+        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="23"/>
         <source>that didn&apos;t work</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="62"/>
+        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="67"/>
         <source>Open with Creative Cloud</source>
         <translation type="unfinished"></translation>
     </message>
@@ -59,12 +59,12 @@
 <context>
     <name>ReadyScreen</name>
     <message>
-        <location filename="../InstallKorvane/screens/ReadyScreen.qml" line="17"/>
+        <location filename="../InstallKorvane/screens/ReadyScreen.qml" line="18"/>
         <source>Adds the %1 panel to Adobe Premiere Pro 2027 or newer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/screens/ReadyScreen.qml" line="18"/>
+        <location filename="../InstallKorvane/screens/ReadyScreen.qml" line="19"/>
         <source>Adds the %1 panel to %2.</source>
         <translation type="unfinished"></translation>
     </message>

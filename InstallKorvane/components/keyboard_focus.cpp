@@ -5,7 +5,7 @@
 namespace {
 bool fromKeyboard(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-           reason == Qt::ShortcutFocusReason;
+           reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
 }
 } // namespace
 

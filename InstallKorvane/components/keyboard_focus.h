@@ -8,8 +8,10 @@
 
 // Whether an item's focus is the kind a focus ring shows: `active` is true
 // while the item has the active focus and it came from the keyboard (Tab,
-// Shift+Tab, a shortcut), until the next mouse press anywhere in its window.
-// A click never leaves a ring behind, even on an item that keeps the focus.
+// Shift+Tab, a shortcut) or from a screen reader, which focuses an item
+// without a reason (Qt::OtherFocusReason), until the next mouse press anywhere
+// in its window. A click never leaves a ring behind, even on an item that
+// keeps the focus.
 // A popup that takes the focus and gives it back leaves it as it was.
 // Attached to an item: `button.KeyboardFocus.active`.
 class KeyboardFocus : public QObject {

@@ -6,10 +6,12 @@ PhaseScreen {
     id: screen
 
     spacing: 12
+    primaryButton: done
 
     ProductHeader {}
 
     Text {
+        id: heading
         objectName: "heading"
         text: qsTr("all set")
         textFormat: Text.PlainText
@@ -20,6 +22,7 @@ PhaseScreen {
     }
 
     Text {
+        id: instruction
         objectName: "instruction"
         width: screen.width
         text: qsTr("Restart Premiere Pro, then open Window > UXP Plugins > %1.").arg(screen.productName)
@@ -33,8 +36,12 @@ PhaseScreen {
     }
 
     PrimaryButton {
+        id: done
         objectName: "done"
         title: "Done"
+        // What a screen reader says with the button it lands on: how the
+        // install ended.
+        Accessible.description: heading.text + ". " + instruction.text
         onClicked: Qt.quit()
     }
 }

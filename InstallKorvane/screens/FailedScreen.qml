@@ -10,6 +10,7 @@ PhaseScreen {
     readonly property real room: parent ? parent.height : 0
 
     spacing: 12
+    primaryButton: tryAgain
     // A menu left open closes with its screen.
     onEnabledChanged: {
         if (!enabled)
@@ -48,9 +49,13 @@ PhaseScreen {
         spacing: 14
 
         PrimaryButton {
+            id: tryAgain
             objectName: "tryAgain"
             anchors.verticalCenter: parent.verticalCenter
             title: "Try again"
+            // What a screen reader says with the button it lands on: how the
+            // install ended, and why.
+            Accessible.description: heading.text + ". " + screen.message
             onClicked: {
                 screen.m.phase = Phase.Ready;
                 screen.m.progress = 0;

@@ -13,6 +13,9 @@ Column {
     required property int kind
     required property string message
     readonly property string productName: Product.name
+    // The button a keyboard or screen-reader user goes on with: it takes the
+    // focus when the screen comes after a press of theirs (ScreenHost).
+    property Item primaryButton: null
 
     // Called by the screen host.
     function enter() {

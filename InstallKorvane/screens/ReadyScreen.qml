@@ -6,6 +6,7 @@ PhaseScreen {
     id: screen
 
     spacing: 10
+    primaryButton: install
 
     ProductHeader {}
 
@@ -26,6 +27,7 @@ PhaseScreen {
     }
 
     PrimaryButton {
+        id: install
         objectName: "install"
         title: "Install"
         onClicked: screen.m.start()

@@ -166,4 +166,34 @@ TestCase {
         tryCompare(area.current, "opacity", 1, 2000);
         tryCompare(area.children, "length", 1, 2000);
     }
+
+    // A press from the keys hands the focus, with its ring, across the
+    // working screen to the done screen's button; a mouse click on the same
+    // focused button hands on nothing.
+    function test_focus_follows_the_screens_data() {
+        return [{
+                "tag": "Tab and Space",
+                "byKeys": true
+            }, {
+                "tag": "Tab, then a mouse click",
+                "byKeys": false
+            }];
+    }
+    function test_focus_follows_the_screens(data) {
+        const view = revealedView();
+        const area = findChild(view, "screenArea");
+        const install = findChild(area.current, "install");
+        keyClick(Qt.Key_Tab);
+        verify(install.activeFocus);
+        if (data.byKeys)
+            keyClick(Qt.Key_Space);
+        else
+            mouseClick(install);
+        tryVerify(() => area.current.kind === Phase.Working, 2000);
+        verify(!area.current.primaryButton);
+        tryVerify(() => area.current.kind === Phase.Done, 5000);
+        const done = findChild(area.current, "done");
+        compare(done.activeFocus, data.byKeys);
+        compare(findChild(done, "focusRing").visible, data.byKeys);
+    }
 }

@@ -112,6 +112,43 @@ def screen_reader(run):
 
 
 @case
+def screen_reader_focus_follows(run):
+    """A screen reader that focuses Install and presses it finds the focus,
+    after the install, on the failed screen's Try again, and hears how the
+    install ended with it; a button pressed while the focus is elsewhere
+    leaves the focus there."""
+    import pyatspi
+    run.applications(PREMIERE_2026)
+    run.agent("fails_once.sh")
+    window = run.start()
+    run.wait_ready()
+
+    def focused():
+        return next((a for a in window.accessibles()
+                     if a.getState().contains(pyatspi.STATE_FOCUSED)), None)
+
+    install = next(a for a in window.accessibles() if a.name == "Install")
+    install.queryComponent().grabFocus()
+    wait_until(lambda: focused() and focused().name, lambda name: name == "Install",
+               "the focus on Install")
+    accessible_press(install)
+    message = ("The install did not finish. "
+               "Error: signature <b>bad</b><br><br><br><br><br><br> Code 42")
+    landed = wait_until(lambda: focused() and (focused().name, focused().description),
+                        lambda seen: seen and seen[0] == "Try again", "the focus on Try again")
+    expect_equal(landed, ("Try again", f"{FAILED}. {message}"),
+                 "the focused button and what a screen reader hears with it")
+    # Try again pressed with the focus on the window's Close button.
+    close = next(a for a in window.accessibles() if a.name == "Close")
+    close.queryComponent().grabFocus()
+    wait_until(window.focused, lambda name: name == "Close", "the focus on Close")
+    accessible_press(next(a for a in window.accessibles() if a.name == "Try again"))
+    window.wait_for_text(READY)
+    window.wait_still()
+    expect_equal(window.focused(), "Close", "the focus on the ready screen")
+
+
+@case
 def bar_speaks_its_progress(run):
     """What a screen reader hears of the bar over one install: its progress
     at most twice a second while it moves, then where it ended; never the

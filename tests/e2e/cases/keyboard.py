@@ -1,11 +1,12 @@
-"""The keyboard: Tab, Space and Return through the screens, the focus ring, the
-quit keys mid-install."""
+"""The keyboard: Tab, Space and Return through the screens, the focus that
+follows them and the ring, the intro that takes no press, the quit keys
+mid-install."""
 
 import time
 
 from cases.accessibility import accessible_press
-from harness import (DONE, FAILED, FOOTER, PREMIERE_2026, case, closes_while_agent_runs, expect,
-                     expect_equal)
+from harness import (DONE, DONE_INSTRUCTION, FAILED, FOOTER, PREMIERE_2026, case,
+                     closes_while_agent_runs, expect, expect_equal, keeps, wait_until)
 
 
 def focus_ring_shown(run, button, expected):
@@ -37,6 +38,20 @@ def press_keys(run, window, *keys):
     return focused
 
 
+def focus_lands_on(run, window, name, description=None):
+    """Waits for the focus to come to the button `name` on a new screen, with
+    its ring, and for a screen reader to hear `description` with it, where
+    one is given."""
+    import pyatspi
+    wait_until(window.focused, lambda focused: focused == name, f"the focus on {name!r}")
+    window.wait_still()  # the screen's entrance
+    expect(focus_ring_shown(run, window.button(name), True), f"{name!r} shows its focus ring")
+    if description is not None:
+        heard = next(a.description for a in window.accessibles()
+                     if a.getState().contains(pyatspi.STATE_FOCUSED))
+        expect_equal(heard, description, f"what a screen reader hears with {name!r}")
+
+
 @case
 def keyboard_installs(run):
     run.applications(PREMIERE_2026)
@@ -44,15 +59,22 @@ def keyboard_installs(run):
     window = run.start()
     run.wait_ready()
     install = window.button("Install")
-    # Install is no default button: Return alone presses nothing.
+    # The reveal gives no focus; Install is no default button: Return alone
+    # presses nothing.
     expect_equal(press_keys(run, window, "Return"), [None], "the focus after Return")
     expect(not focus_ring_shown(run, install, False), "no focus ring before Tab")
     expect_equal(press_keys(run, window, "Tab"), ["Install"], "the focus after the first Tab")
     # Tab, taken after Return, found Install on a ready screen still in place.
     expect(run.calls() == [] and "Install" in window.names(), "Return pressed nothing")
     expect(focus_ring_shown(run, install, True), "Install shows its focus ring")
+    # Space: the focus waits out the working screen, which has no button,
+    # and lands on Done, where the user goes on with Space alone.
     run.desktop.xdotool("key", "space")
-    window.wait_for_text(DONE)
+    focus_lands_on(run, window, "Done", f"{DONE}. {DONE_INSTRUCTION}")
+    run.desktop.xdotool("key", "Return", "KP_Enter")
+    keeps(lambda: window.process.poll(), None, "the window after Return and Enter on Done", 0.5)
+    run.desktop.xdotool("key", "space")
+    expect_equal(window.wait_exit(5), 0, "exit status after Space on Done")
     expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
                  "the agent's invocations")
 
@@ -64,29 +86,50 @@ def keyboard_tries_again(run):
     window = run.start()
     run.wait_ready()
     press_keys(run, window, "Tab", "space")
-    window.wait_for_text(FAILED)
-    try_again = window.button("Try again")
-    window.wait_still()  # the failed screen's entrance
-    # A new screen puts the focus nowhere; Tab goes through its buttons and
-    # the message below them, then the window's, and round again. The greyed
-    # zoom button takes no focus.
-    expect_equal(window.focused(), None, "the focus on the new screen")
     message = ("The install did not finish. "
                "Error: signature <b>bad</b><br><br><br><br><br><br> Code 42")
-    expect_equal(press_keys(run, window, *["Tab"] * 6, "shift+Tab", "Tab"),
-                 ["Try again", "Open with Creative Cloud", message, "Close", "Minimize",
-                  "Try again", "Minimize", "Try again"], "the focus after each Tab and Shift+Tab")
-    expect(focus_ring_shown(run, try_again, True), "Try again shows its focus ring")
-    # A mouse click leaves no ring behind, though Try again keeps the focus.
+    focus_lands_on(run, window, "Try again", f"{FAILED}. {message}")
+    run.desktop.xdotool("key", "Return", "KP_Enter")
+    keeps(lambda: window.names().count(FAILED), 1, "the failed screen after Return and Enter", 0.5)
+    # From Try again, Tab goes through the other button and the message below
+    # them, then the window's, and round again. The greyed zoom button takes
+    # no focus.
+    expect_equal(press_keys(run, window, *["Tab"] * 5, "shift+Tab", "Tab"),
+                 ["Open with Creative Cloud", message, "Close", "Minimize", "Try again",
+                  "Minimize", "Try again"], "the focus after each Tab and Shift+Tab")
+    # Space alone tries again, and Space alone installs again.
+    run.desktop.xdotool("key", "space")
+    focus_lands_on(run, window, "Install", "")
+    run.desktop.xdotool("key", "space")
+    focus_lands_on(run, window, "Done", f"{DONE}. {DONE_INSTRUCTION}")
+    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]] * 2,
+                 "two installs by Space")
+
+
+@case
+def click_gives_no_focus(run):
+    """A mouse click on a button that had the keyboard's focus leaves the next
+    screen without one, so that a stray Space presses nothing; the ring goes
+    at the click, though the button keeps the focus."""
+    run.applications(PREMIERE_2026)
+    run.agent("fails_once.sh")
+    window = run.start()
+    run.wait_ready()
+    press_keys(run, window, "Tab", "space")
+    focus_lands_on(run, window, "Try again")
+    try_again = window.button("Try again")
     heading = window.wait_for_text(FAILED)
     run.desktop.xdotool("mousemove", str(heading.x + 10), str(heading.y + heading.height // 2),
                         "click", "1")
     expect(not focus_ring_shown(run, try_again, False), "no focus ring after a mouse click")
     expect_equal(window.focused(), "Try again", "the focus after the mouse click")
-    expect_equal(press_keys(run, window, "space"), [None], "the focus after Space")
+    window.click("Try again")
     window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
-    expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
-                 "Space on Try again tried again and started nothing")
+    window.wait_still()
+    expect_equal(window.focused(), None, "the focus on the ready screen after the click")
+    run.desktop.xdotool("key", "space")
+    keeps(run.calls, [["--install", run.package_path()], ["--list", "all"]],
+          "the agent's invocations after a stray Space", 0.5)
 
 
 def every_accessible(window):
