@@ -16,6 +16,8 @@ packages=(
   # running the window without a display, and reading it from outside
   libgl1-mesa-dri xvfb xauth openbox xdotool imagemagick x11-utils
   dbus dbus-x11 at-spi2-core python3-pyatspi strace xclip
+  # the window on Wayland: Qt's plugin and a compositor to run it under
+  qt6-wayland weston
   # packaging and the resources' sources (tools/draw-*.sh, tools/fetch-fonts.sh)
   dpkg-dev file lintian fonts-dotgothic16 librsvg2-bin icnsutils fontconfig zip unzip
   # tools/check-style.sh lists the files git tracks

@@ -1,0 +1,184 @@
+"""The window on Wayland: under a real compositor (weston, nested in the
+private X desktop so that it has a keyboard to take keys from), and where
+Qt's Wayland plugin is missing."""
+
+import glob
+import os
+import shutil
+import socket
+import subprocess
+
+from harness import DONE, PREMIERE_2026, case, expect, expect_equal, wait_until
+
+# Where the compositor shows nothing, a colour of its own that nothing of the
+# window's has.
+BACKGROUND = (0x33, 0x66, 0x99)
+INK = (0x0a, 0x0a, 0x0a)
+WIDTH, HEIGHT = 700, 440
+
+
+def start_weston(run):
+    """Weston with its X11 output on the private desktop, its socket
+    wayland-korvane in the installer's runtime folder, a plain background and
+    no panel; returns its process."""
+    config = f"{run.scratch}/weston.ini"
+    with open(config, "w") as ini:
+        ini.write("[core]\nidle-time=0\n[shell]\npanel-position=none\n"
+                  "background-image=/nonexistent\nbackground-color=0xff336699\n")
+    weston = subprocess.Popen(
+        ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=1000", "--height=700",
+         "--socket=wayland-korvane", f"--config={config}"],
+        env=dict(run.desktop.env, XDG_RUNTIME_DIR=run.runtime),
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_until(lambda: os.path.exists(f"{run.runtime}/wayland-korvane") or weston.poll(),
+               bool, "weston's socket")
+    expect(weston.poll() is None, f"weston ended with {weston.returncode}")
+    return weston
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def aligned(row, pixel, reverse=False):
+    """The first (or last) x at which `pixel` (3 bytes) starts a pixel of the
+    row of RGB bytes, or None."""
+    at = row.rfind(pixel) if reverse else row.find(pixel)
+    while at >= 0 and at % 3:
+        at = row.rfind(pixel, 0, at + 2) if reverse else row.find(pixel, at + 1)
+    return None if at < 0 else at // 3
+
+
+def window_on_compositor(run):
+    """Where the window is on the screen, (x, y, width, height): the
+    rectangle its ink reaches, provided nothing but the compositor's
+    background lies around it (no frame, title bar or shadow); None until
+    it is there."""
+    data = run.desktop.pixels(0, 0, 1280, 800)
+    rows = [data[y * 1280 * 3:(y + 1) * 1280 * 3] for y in range(800)]
+    # Only within the compositor's output, apart from the frame the
+    # desktop's window manager puts around it.
+    background = bytes(BACKGROUND)
+    shows_background = [y for y, row in enumerate(rows) if aligned(row, background) is not None]
+    if not shows_background:
+        return None
+    output_top = shows_background[0]
+    output_left = min(aligned(rows[y], background) for y in shows_background)
+    output_right = max(aligned(rows[y], background, reverse=True) for y in shows_background)
+    rows = [row[output_left * 3:(output_right + 1) * 3]
+            for row in rows[output_top:shows_background[-1] + 1]]
+    width, height = output_right - output_left + 1, len(rows)
+    ink = bytes(INK)
+    # Rows the window spans; the compositor's pointer sprite, wherever it
+    # was left, has only a few ink pixels a row.
+    spans = {y: (aligned(row, ink), aligned(row, ink, reverse=True)) for y, row in enumerate(rows)
+             if aligned(row, ink) is not None}
+    spans = {y: (first, last) for y, (first, last) in spans.items() if last - first >= 100}
+    if not spans:
+        return None
+    top, bottom = min(spans), max(spans)
+    left, right = min(a for a, _ in spans.values()), max(b for _, b in spans.values())
+    if top == 0 or left == 0 or bottom == height - 1 or right == width - 1:
+        return None
+    around = [rows[top - 1][(left - 1) * 3:(right + 2) * 3],
+              rows[bottom + 1][(left - 1) * 3:(right + 2) * 3]]
+    around += [rows[y][x * 3:x * 3 + 3] for y in range(top, bottom + 1) for x in (left - 1, right + 1)]
+    if any(strip != background * (len(strip) // 3) for strip in around):
+        return None
+    return output_left + left, output_top + top, right - left + 1, bottom - top + 1
+
+
+@case
+def weston_window(run):
+    # With only a Wayland display, the window opens on it through Qt's
+    # Wayland plugin: 700 × 440 with nothing of Qt's own around it, installs
+    # from the keyboard and quits with Ctrl+Q.
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    weston = start_weston(run)
+    try:
+        window = run.start(env_changes={"DISPLAY": None, "QT_QPA_PLATFORM": None,
+                                        "WAYLAND_DISPLAY": "wayland-korvane"})
+
+        def install_shown():
+            shown = window_on_compositor(run)
+            expect(window.process.poll() is None,
+                   f"the installer ended with {window.process.returncode}")
+            if not shown or shown[2:] != (WIDTH, HEIGHT):
+                return None
+            x, y = shown[:2]
+            # Ink in the corners, Install's white face at its place.
+            pixels = run.desktop.pixels
+            corners = [tuple(pixels(x + dx, y + dy, 1, 1)) for dx, dy in
+                       ((0, 0), (WIDTH - 1, 0), (0, HEIGHT - 1), (WIDTH - 1, HEIGHT - 1))]
+            return shown if corners == [INK] * 4 and min(pixels(x + 94, y + 287, 1, 1)) > 240 \
+                else None
+
+        x, y, width, height = wait_until(install_shown, bool,
+                                         "the ready screen, 700 × 440 and undecorated, on weston",
+                                         timeout=30)
+        # The keys to the compositor's window on the X desktop, which hands
+        # them to the window it made active.
+        # It is the X window under the pointer, put on the compositor's
+        # background beside the installer's window.
+        under = subprocess.run(["xdotool", "mousemove", "--sync", str(x + width + 8), str(y),
+                                "getmouselocation", "--shell"], env=run.desktop.env,
+                               capture_output=True, text=True, check=True).stdout
+        compositor = dict(line.split("=", 1) for line in under.split())["WINDOW"]
+        run.desktop.xdotool("windowfocus", "--sync", compositor)
+        run.desktop.xdotool("key", "Tab", "key", "space")
+        # Read where a screen reader reads it, which Wayland does not change.
+        window.wait_for_text(DONE, timeout=15)
+        run.desktop.xdotool("key", "ctrl+q")
+        expect_equal(window.wait_exit(5), 0, "exit status after Ctrl+Q")
+        expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
+                     "the agent's invocations")
+    finally:
+        # What weston showed last, for a failure: it is gone before the
+        # harness takes its own picture.
+        run.desktop.screenshot(f"{run.out}/weston.png")
+        stop(weston)
+
+
+@case
+def wayland_plugin_missing(run):
+    # Qt's Wayland plugins hidden (a copy of the platform plugins without
+    # them over their folder), in a Wayland session with a compositor's
+    # socket: with an X display the window opens there; without one the
+    # installer says what is missing in one line.
+    plugins = subprocess.run(["/usr/lib/qt6/bin/qtpaths6", "--query", "QT_INSTALL_PLUGINS"],
+                             capture_output=True, text=True, check=True).stdout.strip()
+    platforms = f"{plugins}/platforms"
+    kept = f"{run.scratch}/platforms"
+    shutil.copytree(platforms, kept, ignore=shutil.ignore_patterns("libqwayland-*"))
+    subprocess.run(["mount", "--bind", kept, platforms], check=True)
+    try:
+        expect(not glob.glob(f"{platforms}/libqwayland-*"), "the Wayland plugins are hidden")
+        compositor = socket.socket(socket.AF_UNIX)
+        compositor.bind(f"{run.runtime}/wayland-live")
+        compositor.listen()
+        wayland = {"QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": "wayland-live",
+                   "XDG_SESSION_TYPE": "wayland"}
+        window = run.start(env_changes=wayland)
+        run.wait_ready()
+        expect_equal(window.frame().name, "Install Korvane", "the window on the X display")
+        run.desktop.xdotool("key", "ctrl+q")
+        expect_equal(window.wait_exit(5), 0, "exit status after Ctrl+Q")
+        window.stop()
+
+        alone = subprocess.run([run.app], env={**{k: v for k, v in run.env.items()
+                                                   if k != "DISPLAY"}},
+                               capture_output=True, text=True, timeout=30)
+        expect_equal((alone.returncode, alone.stdout), (1, ""), "status and output without X")
+        expect_equal(alone.stderr,
+                     "Install Korvane needs a graphical display, and Qt's Wayland plugin is not "
+                     "installed (Debian's qt6-wayland), and DISPLAY is not set.\n",
+                     "the one line without X")
+        compositor.close()
+    finally:
+        subprocess.run(["umount", platforms], check=True)
