@@ -50,13 +50,34 @@ def minimised(run, window):
 def effect_seen(run, window, opened):
     """What a user can tell of the window now: whether the process ended and
     how, whether the window is minimised, how often the package was handed to
-    the opener and which screen shows."""
+    the opener and which screen shows; None while the window cannot be read
+    (its tree changing under every walk, on a busy machine)."""
     status = window.process.poll()
     if status is not None:
         return {"exit status": status, "opened": len(opened())}
-    shrunk = minimised(run, window)
-    return {"minimised": shrunk, "opened": len(opened()),
-            "screen": None if shrunk else screen_of(names_on_show(window))}
+    if minimised(run, window):
+        return {"minimised": True, "opened": len(opened())}
+    screen = screen_of(names_on_show(window))
+    if screen is None:
+        return None
+    return {"minimised": False, "opened": len(opened()), "screen": screen}
+
+
+def settled_effect(run, window, opened, before, timeout=10):
+    """The effect once it has stopped changing for a second, or what is seen
+    when the time is up."""
+    deadline = time.monotonic() + timeout
+    seen, since = effect_seen(run, window, opened), time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = effect_seen(run, window, opened)
+        if now is None:
+            continue
+        if now != seen:
+            seen, since = now, time.monotonic()
+        elif seen != before and time.monotonic() - since >= 1:
+            break
+    return seen
 
 
 def buttons_at_rest(window):
@@ -73,21 +94,6 @@ def buttons_at_rest(window):
         return not moved and now
 
     return wait_until(still, bool, "buttons at rest")
-
-
-def settled_effect(run, window, opened, before, timeout=10):
-    """The effect once it has stopped changing for a second, or what is seen
-    when the time is up."""
-    deadline = time.monotonic() + timeout
-    seen, since = effect_seen(run, window, opened), time.monotonic()
-    while time.monotonic() < deadline:
-        time.sleep(0.1)
-        now = effect_seen(run, window, opened)
-        if now != seen:
-            seen, since = now, time.monotonic()
-        elif seen != before and time.monotonic() - since >= 1:
-            break
-    return seen
 
 
 @case
@@ -190,14 +196,15 @@ def every_button_three_ways(run, screen):
     way in a fresh window: each way has the same effect, and has one."""
     opened = run.opener()
     window = arrive(run, screen)
-    names = [e.name for e in window.shown() if e.role == "push button"]
-    expect(names, f"the {screen} screen has buttons")
+    names = wait_until(lambda: [e.name for e in window.shown() if e.role == "push button"], bool,
+                       f"buttons on the {screen} screen")
     differ = []
     for name in names:
         effects = {}
         for way, use in WAYS.items():
             window = arrive(run, screen)
-            before = effect_seen(run, window, opened)
+            before = wait_until(lambda: effect_seen(run, window, opened), bool,
+                                "a look at the window")
             use(run, window, name)
             effects[way] = settled_effect(run, window, opened, before)
             expect(effects[way] != before, f"{name!r} by {way} did something: still {before}")
