@@ -6,6 +6,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <utility>
+
 #include "theme.h"
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
@@ -72,8 +74,16 @@ private slots:
             face->y() == -1 && fillColour() == theme::bone.name(),
             qPrintable(QStringLiteral("face at y %1, fill %2").arg(face->y()).arg(fillColour())),
             10000);
-
-        m_shot = m_view.grabWindow();
+        // The picture follows: once two in a row are the same, whatever drew
+        // a frame late has caught up.
+        QImage last = m_view.grabWindow();
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         m_shot = m_view.grabWindow();
+                         return std::exchange(last, m_shot) == m_shot;
+                     },
+                     10000),
+                 "the picture kept changing");
         QCOMPARE(m_shot.size(), m_view.size() * m_scale);
         const bool software =
             m_view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
