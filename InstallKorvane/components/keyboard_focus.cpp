@@ -7,6 +7,11 @@ bool fromKeyboard(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
            reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
 }
+// The focus goes for a while and comes back as it was: to a popup, or with
+// its window to another one.
+bool awhileAway(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
 } // namespace
 
 KeyboardFocus::KeyboardFocus(QObject* attachee)
@@ -22,15 +27,14 @@ KeyboardFocus::KeyboardFocus(QObject* attachee)
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_item && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Back from a popup, the focus is the kind it was before.
-        setActive(reason == Qt::PopupFocusReason ? m_activeBeforePopup : fromKeyboard(reason));
-        m_activeBeforePopup = false;
+        // Back from a popup or another window, the focus is the kind it was.
+        setActive(awhileAway(reason) ? m_activeBeforeAway : fromKeyboard(reason));
+        m_activeBeforeAway = false;
     } else if (watched == m_item && event->type() == QEvent::FocusOut) {
-        m_activeBeforePopup =
-            m_active && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        m_activeBeforeAway = m_active && awhileAway(static_cast<QFocusEvent*>(event)->reason());
         setActive(false);
     } else if (watched == m_window && event->type() == QEvent::MouseButtonPress) {
-        m_activeBeforePopup = false;
+        m_activeBeforeAway = false;
         setActive(false);
     }
     return false;

@@ -12,7 +12,8 @@
 // without a reason (Qt::OtherFocusReason), until the next mouse press anywhere
 // in its window. A click never leaves a ring behind, even on an item that
 // keeps the focus.
-// A popup that takes the focus and gives it back leaves it as it was.
+// A popup that takes the focus and gives it back, or a switch to another
+// window and back, leaves it as it was.
 // Attached to an item: `button.KeyboardFocus.active`.
 class KeyboardFocus : public QObject {
     Q_OBJECT
@@ -43,5 +44,5 @@ private:
     QPointer<QQuickItem> m_item;
     QPointer<QQuickWindow> m_window;
     bool m_active = false;
-    bool m_activeBeforePopup = false;
+    bool m_activeBeforeAway = false;
 };

@@ -127,6 +127,9 @@ def screen_reader_focus_follows(run):
         return next((a for a in window.accessibles()
                      if a.getState().contains(pyatspi.STATE_FOCUSED)), None)
 
+    # As a screen reader's user finds it: the window active.
+    wait_until(lambda: window.accessibles()[0].getState().contains(pyatspi.STATE_ACTIVE), bool,
+               "the window active")
     install = next(a for a in window.accessibles() if a.name == "Install")
     install.queryComponent().grabFocus()
     wait_until(lambda: focused() and focused().name, lambda name: name == "Install",
