@@ -108,16 +108,26 @@ def keyboard_tries_again(run):
 
 @case
 def click_gives_no_focus(run):
-    """A mouse click on a button that had the keyboard's focus leaves the next
-    screen without one, so that a stray Space presses nothing; the ring goes
-    at the click, though the button keeps the focus."""
+    """A mouse click on a button that had the keyboard's focus, Install and
+    then Try again, leaves the next screen without one, so that a stray Space
+    presses nothing; the ring goes at the click, though the button keeps the
+    focus."""
     run.applications(PREMIERE_2026)
     run.agent("fails_once.sh")
     window = run.start()
     run.wait_ready()
-    press_keys(run, window, "Tab", "space")
-    focus_lands_on(run, window, "Try again")
+    one_install = [["--install", run.package_path()], ["--list", "all"]]
+    expect_equal(press_keys(run, window, "Tab"), ["Install"], "the focus after Tab")
+    window.click("Install")
+    window.wait_for_text(FAILED)
+    window.wait_still()
+    expect_equal(window.focused(), None, "the focus on the failed screen after the click")
+    run.desktop.xdotool("key", "space")
+    keeps(lambda: (run.calls(), FAILED in window.names()), (one_install, True),
+          "the failed screen after a stray Space", 0.5)
+    expect_equal(press_keys(run, window, "Tab"), ["Try again"], "the focus after Tab")
     try_again = window.button("Try again")
+    expect(focus_ring_shown(run, try_again, True), "Try again shows its focus ring")
     heading = window.wait_for_text(FAILED)
     run.desktop.xdotool("mousemove", str(heading.x + 10), str(heading.y + heading.height // 2),
                         "click", "1")
@@ -128,8 +138,7 @@ def click_gives_no_focus(run):
     window.wait_still()
     expect_equal(window.focused(), None, "the focus on the ready screen after the click")
     run.desktop.xdotool("key", "space")
-    keeps(run.calls, [["--install", run.package_path()], ["--list", "all"]],
-          "the agent's invocations after a stray Space", 0.5)
+    keeps(run.calls, one_install, "the agent's invocations after a stray Space", 0.5)
 
 
 def every_accessible(window):
