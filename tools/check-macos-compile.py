@@ -27,8 +27,6 @@ import time
 from pathlib import Path
 
 TARGETS = ("aarch64-macos.26.0", "x86_64-macos.26.0")
-# As the project's warnings.cmake sets them for its own code.
-WARNINGS = ("-Wall", "-Wextra", "-Wshadow", "-Wpedantic", "-Werror")
 SYSTEM_QT = Path("/usr/include/x86_64-linux-gnu/qt6")
 # Folders a Mac build does not compile: the demo is Linux's, and of the
 # tests only the engine's are registered on macOS (tests/CMakeLists.txt).
@@ -64,8 +62,9 @@ def the_qts(cache):
 class Unit:
     """A source file with the defines and include folders its build gives it."""
 
-    def __init__(self, source, defines, includes, qt_includes):
+    def __init__(self, source, defines, includes, qt_includes, warnings=()):
         self.source, self.defines, self.includes, self.qt_includes = source, defines, includes, qt_includes
+        self.warnings = list(warnings)
 
 
 def read_units(root, build):
@@ -80,10 +79,14 @@ def read_units(root, build):
             continue
         args = entry.get("arguments") or shlex.split(entry["command"])
         defines, includes, qt_includes = [], [], []
+        # The warnings the build gives the unit (cmake/warnings.cmake), as errors here.
+        warnings = ["-Werror"]
         it = iter(args[1:])
         for arg in it:
             if arg.startswith("-D"):
                 defines.append(arg)
+            elif arg.startswith("-W") and arg not in warnings:
+                warnings.append(arg)
             elif arg.startswith("-I"):
                 folder = Path(arg[2:])
                 # AUTOMOC's output for Linux; the Mac's is made here.
@@ -95,7 +98,7 @@ def read_units(root, build):
                     qt_includes.append(folder.relative_to(SYSTEM_QT))
                 elif "mkspecs" not in folder.parts:
                     includes.append(folder)
-        units[relative] = Unit(source, defines, includes, qt_includes)
+        units[relative] = Unit(source, defines, includes, qt_includes, warnings)
     return units
 
 
@@ -218,7 +221,7 @@ def main():
             partial.replace(pch)
 
         def compile_job(label, source, unit, warnings):
-            command = (launcher + [str(compiler)] + base + (list(WARNINGS) if warnings else ["-w"]) + unit.defines
+            command = (launcher + [str(compiler)] + base + (unit.warnings if warnings else ["-w"]) + unit.defines
                        + [f"-I{i}" for i in unit.includes] + [f"-I{config}"] + qt_flags
                        + ["-include-pch", str(pch), "-c", str(source),
                           "-o", str(config / "objects" / (label.replace("/", "_") + ".o"))])
