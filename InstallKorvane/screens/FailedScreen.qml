@@ -196,10 +196,14 @@ PhaseScreen {
             Rectangle {
                 objectName: "moreSign"
 
+                // Long enough to be seen however long the message.
+                readonly property real shown: messageArea.visibleArea.heightRatio
+                readonly property real travel: Math.max(0, messageArea.height - height)
+
                 x: parent.width + 8
-                y: messageArea.visibleArea.yPosition * messageArea.height
+                y: shown < 1 ? messageArea.visibleArea.yPosition / (1 - shown) * travel : 0
                 width: 2
-                height: messageArea.visibleArea.heightRatio * messageArea.height
+                height: Math.max(12, shown * messageArea.height)
                 radius: 1
                 color: Theme.bone
                 opacity: 0.3

@@ -216,7 +216,9 @@ TestCase {
         const pitch = message.contentHeight / message.lineCount;
         const shownLines = area.height / pitch;
         fuzzyCompare(shownLines, Math.round(shownLines), 1e-6);
-        verify(findChild(shown.screen, "moreSign").visible, "the sign of more");
+        const sign = findChild(shown.screen, "moreSign");
+        verify(sign.visible, "the sign of more");
+        compare(sign.y, 0);
         const step = Qt.styleHints.wheelScrollLines * pitch;
         for (let turn = 1; area.contentY + area.height < message.height - 0.5; ++turn) {
             verify(turn < 100, "the wheel reaches the end");
@@ -224,6 +226,8 @@ TestCase {
             fuzzyCompare(area.contentY, Math.min(turn * step, message.height - area.height), 1e-6);
         }
         fuzzyCompare(area.contentY + area.height, message.height, 1e-6);
+        // The sign has come down to the area's bottom.
+        fuzzyCompare(sign.y + sign.height, area.height, 1e-6);
         const lines = area.contentY / pitch;
         fuzzyCompare(lines, Math.round(lines), 1e-6);
         // A finer wheel's eighths of a step scroll a line once they add up to one.
