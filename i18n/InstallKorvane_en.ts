@@ -12,12 +12,12 @@
 <context>
     <name>CopyMenu</name>
     <message>
-        <location filename="../InstallKorvane/components/CopyMenu.qml" line="167"/>
+        <location filename="../InstallKorvane/components/CopyMenu.qml" line="169"/>
         <source>Copy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/components/CopyMenu.qml" line="173"/>
+        <location filename="../InstallKorvane/components/CopyMenu.qml" line="175"/>
         <source>Select All</source>
         <translation type="unfinished"></translation>
     </message>

@@ -35,7 +35,7 @@ Item {
         panel.y = Math.max(0, Math.min(at.y, parent.height - panel.height));
         current = fromKeys ? (menu.canCopy ? 0 : 1) : -1;
         visible = true;
-        forceActiveFocus(Qt.PopupFocusReason);
+        panel.forceActiveFocus(Qt.PopupFocusReason);
     }
     function close() {
         if (!visible)
@@ -68,27 +68,6 @@ Item {
     anchors.fill: parent
     z: 100
 
-    Keys.onPressed: event => {
-        switch (event.key) {
-        case Qt.Key_Up:
-            menu.step(-1);
-            break;
-        case Qt.Key_Down:
-            menu.step(1);
-            break;
-        case Qt.Key_Return:
-        case Qt.Key_Enter:
-        case Qt.Key_Space:
-            menu.choose(menu.current);
-            break;
-        case Qt.Key_Escape:
-            menu.close();
-            break;
-        }
-        // Nothing else reaches what lies under the menu while it is open.
-        event.accepted = true;
-    }
-
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
@@ -107,6 +86,7 @@ Item {
         height: 24
         Accessible.role: Accessible.MenuItem
         Accessible.name: label
+        Accessible.selected: menu.current === entry.index
 
         function accessiblePressAction() {
             menu.choose(entry.index);
@@ -153,7 +133,29 @@ Item {
         color: Theme.ink
         border.width: 1
         border.color: Qt.rgba(Theme.bone.r, Theme.bone.g, Theme.bone.b, 0.25)
+        // It has the keyboard while open, so that screen readers hear it.
         Accessible.role: Accessible.PopupMenu
+
+        Keys.onPressed: event => {
+            switch (event.key) {
+            case Qt.Key_Up:
+                menu.step(-1);
+                break;
+            case Qt.Key_Down:
+                menu.step(1);
+                break;
+            case Qt.Key_Return:
+            case Qt.Key_Enter:
+            case Qt.Key_Space:
+                menu.choose(menu.current);
+                break;
+            case Qt.Key_Escape:
+                menu.close();
+                break;
+            }
+            // Nothing else reaches what lies under the menu while it is open.
+            event.accepted = true;
+        }
 
         Column {
             id: entries

@@ -302,7 +302,7 @@ TestCase {
         // without a selection; Return chooses it; the focus and the ring come back.
         const menu = findChild(shown.screen, "copyMenu");
         keyClick(Qt.Key_Menu);
-        verify(menu.visible && menu.parent.activeFocus, "the menu open with the keyboard");
+        verify(menu.visible && menu.activeFocus, "the menu open with the keyboard");
         verify(!ring.visible, "no ring on the message while the menu has the keys");
         keyClick(Qt.Key_Return);
         verify(!menu.visible, "the menu closed");
