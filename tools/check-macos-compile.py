@@ -148,9 +148,12 @@ def main():
         partial.write_text(wrapper)
         partial.chmod(0o755)
         partial.replace(compiler)
+    # Zig keeps every object it makes in a cache of its own that nothing
+    # trims; ccache is the cache here, so Zig's lives for one run only.
+    zig_cache = build / "macos-check" / "zig-cache"
+    shutil.rmtree(zig_cache, ignore_errors=True)
     environment = dict(os.environ, CCACHE_DIR=str(cache / "ccache"), CCACHE_SLOPPINESS="pch_defines,time_macros",
-                       ZIG_GLOBAL_CACHE_DIR=str(cache / "zig-cache"),
-                       ZIG_LOCAL_CACHE_DIR=str(cache / "zig-cache"))
+                       ZIG_GLOBAL_CACHE_DIR=str(zig_cache), ZIG_LOCAL_CACHE_DIR=str(zig_cache))
     launcher = [shutil.which("ccache")] if shutil.which("ccache") else []
     # Google Benchmark's headers alone, without the rest of Linux's /usr/include.
     shims = cache / "include"
@@ -219,6 +222,8 @@ def main():
                 partial.unlink(missing_ok=True)
                 return [], [(f"{target}, Qt {qt.name}: Qt's headers", result.stdout + result.stderr)]
             partial.replace(pch)
+        # Its time is its last use: those unused for a week are removed below.
+        os.utime(pch)
 
         def compile_job(label, source, unit, warnings):
             command = (launcher + [str(compiler)] + base + (unit.warnings if warnings else ["-w"]) + unit.defines
@@ -264,6 +269,14 @@ def main():
         for label, status, output in pool.map(compile_one, jobs):
             if status:
                 failures.append((label, output))
+    shutil.rmtree(zig_cache, ignore_errors=True)
+    # Precompiled headers of Qt header sets no longer included, or of a Qt
+    # gone, are left by every change of them; other checkouts may still use
+    # theirs, so only those unused for a week go.
+    for old in (cache / "pch").glob("*.pch"):
+        if time.time() - old.stat().st_mtime > 7 * 24 * 3600:
+            old.unlink(missing_ok=True)
+            old.with_suffix(".h").unlink(missing_ok=True)
     elapsed = time.monotonic() - started
     for label, output in failures:
         print(f"--- {label}\n{output}", file=sys.stderr)
