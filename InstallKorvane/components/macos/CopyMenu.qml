@@ -10,7 +10,7 @@ Item {
 
     // Whether there is a selection to copy: Copy is greyed without one.
     property bool canCopy
-    readonly property bool opened: native.visible
+    readonly property bool opened: platformMenu.visible
 
     signal copyChosen
     signal selectAllChosen
@@ -18,16 +18,16 @@ Item {
     // The native menu opens at the pointer, where the right-click was.
     function popup(item: Item, x: real, y: real, fromKeys: bool) {
         if (fromKeys)
-            native.open(item);
+            platformMenu.open(item);
         else
-            native.open();
+            platformMenu.open();
     }
     function close() {
-        native.close();
+        platformMenu.close();
     }
 
     Platform.Menu {
-        id: native
+        id: platformMenu
 
         Platform.MenuItem {
             text: qsTr("Copy")
