@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when C++ is not formatted by .clang-format, QML is not clean under
-# qmllint, or the translation catalogue is not what lupdate makes of the
+# qmllint (or, where only a Mac build compiles it, does not parse), or the
+# translation catalogue is not what lupdate makes of the
 # sources now (refresh it with: cmake --build build --target update_translations).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,11 @@ cmake --build build --target all_qmllint >/dev/null || {
   cmake --build build --target all_qmllint
   exit 1
 }
+# QML that only a Mac build compiles is not linted here; it must parse at least.
+qmlcachegen="$(qtpaths6 --query QT_HOST_LIBEXECS)/qmlcachegen"
+for file in $(git ls-files -- 'InstallKorvane/*/macos/*.qml'); do
+  "$qmlcachegen" --only-bytecode --resource-path "/$file" -o /dev/null "$file"
+done
 
 # lupdate rewrites the catalogue in place: the file as committed is kept aside,
 # compared with what lupdate wrote, and put back.
