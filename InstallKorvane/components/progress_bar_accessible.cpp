@@ -56,6 +56,8 @@ public:
     explicit ValueAnnouncer(QQuickItem* bar)
         : QObject(bar) {
         m_pending.setSingleShot(true);
+        // A coarse timer may fire up to 5 % early: inside the half second.
+        m_pending.setTimerType(Qt::PreciseTimer);
         connect(&m_pending, &QTimer::timeout, this, &ValueAnnouncer::announce);
         QQmlProperty(bar, QStringLiteral("spokenValue")).connectNotifySignal(this, SLOT(changed()));
     }

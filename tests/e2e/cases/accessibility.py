@@ -190,6 +190,8 @@ def bar_speaks_its_progress(run):
         if reader.is_alive():
             reader.join(5)
     print(f"{len(bar)} value events over {done - pressed:.1f} s: {bar}")
+    # Timed where they are heard, each a little after it was told: a
+    # twentieth of a second's leeway.
     expect(all(later - earlier >= 0.45 for (earlier, _), (later, _) in zip(bar, bar[1:])),
            f"no two value events within half a second: {bar}")
     expect(all(a != b for (_, a), (_, b) in zip(bar, bar[1:])),
