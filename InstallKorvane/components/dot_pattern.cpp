@@ -33,6 +33,10 @@ double negligibleRingExponent(double fade) {
 }
 } // namespace
 
+bool DotFrame::rippling() const {
+    return sinceRipple.value_or(sinceWithoutRipple) < rippleLifetime;
+}
+
 std::size_t dotGridPoints(double width, double height) {
     return (gridSteps(width) + 1) * (gridSteps(height) + 1);
 }
@@ -55,7 +59,7 @@ void DotPattern::compute(const DotFrame& frame) {
     if (!(fade >= 0))
         fade = 0;
     const double front = since * rippleFrontSpeed;
-    const bool rippling = since < rippleLifetime;
+    const bool rippling = frame.rippling();
     const double ringCutoff = rippling ? negligibleRingExponent(fade) : 0;
 
     // The phase is near 7 × 10^8 radians: its sine and cosine are taken once, and

@@ -24,6 +24,10 @@ struct DotFrame {
     // Seconds from the ripple's start to this frame (negative while it lies
     // ahead); absent when there is no ripple.
     std::optional<double> sinceRipple;
+
+    // Whether the ripple's ring is on this frame: it started less than 3.2 s
+    // before it, or has yet to start.
+    bool rippling() const;
 };
 
 // Grid points of a width × height canvas, drawn or not: the most dots one frame

@@ -1,11 +1,13 @@
 #include "dotfield.h"
 
+#include "dot_change.h"
 #include "dot_geometry_node.h"
 #include "dot_painter_node.h"
 #include "theme.h"
 
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -13,24 +15,33 @@ namespace {
 constexpr double unixTimeOf2001 = 978307200;
 
 // An animation without end, advanced by the window's animation driver once for
-// every frame it draws, at the display's pace (or, where buffer swaps do not
-// wait for the display, at its refresh interval): each tick asks for the field
-// again. Asking from the drawing itself instead would draw as fast as the
-// renderer can wherever swaps do not wait.
+// every display frame, at the display's pace (or, where buffer swaps do not
+// wait for the display, at its refresh interval). Asking for frames from the
+// drawing itself instead would draw as fast as the renderer can wherever swaps
+// do not wait.
 class FrameTicker final : public QAbstractAnimation {
 public:
-    explicit FrameTicker(QQuickItem* item)
-        : QAbstractAnimation(item)
-        , m_item(item) {}
+    FrameTicker(QObject* parent, std::function<void()> onFrame)
+        : QAbstractAnimation(parent)
+        , m_onFrame(std::move(onFrame)) {}
 
     int duration() const override { return -1; }
 
 protected:
-    void updateCurrentTime(int) override { m_item->update(); }
+    void updateCurrentTime(int) override { m_onFrame(); }
 
 private:
-    QQuickItem* m_item;
+    std::function<void()> m_onFrame;
 };
+
+// Levels of 255 by which `colour` at full opacity can move a pixel beneath it,
+// whatever that pixel's colour.
+double levelsPerOpacity(const QColor& colour) {
+    double most = 0;
+    for (const float channel : {colour.redF(), colour.greenF(), colour.blueF()})
+        most = std::max({most, double(channel), 1.0 - double(channel)});
+    return 255 * most;
+}
 } // namespace
 
 double secondsSince2001() {
@@ -48,7 +59,7 @@ DotField::DotField(QQuickItem* parent)
     // Drawn, but deaf: no mouse buttons, no hover, no touch are accepted, so
     // every event falls through to the items behind.
     setFlag(ItemHasContents);
-    m_ticker = new FrameTicker(this);
+    m_ticker = new FrameTicker(this, [this] { frameDue(); });
 }
 
 void DotField::itemChange(ItemChange change, const ItemChangeData& data) {
@@ -77,17 +88,39 @@ DotFrame DotField::frameAt(double now) const {
     return frame;
 }
 
+void DotField::frameDue() {
+    const DotFrame frame = frameAt(m_clock());
+    // The ring moves some points on every frame.
+    if (!frame.rippling()) {
+        m_due.compute(frame);
+        static const double levels = levelsPerOpacity(theme::bone);
+        const DotInk ink{levels, window()->effectiveDevicePixelRatio(), m_painted};
+        // Below one level in every pixel, the picture on screen is what this
+        // frame would draw, to the level.
+        if (largestLevelChange(m_shown.dots(), m_due.dots(), ink) < 1)
+            return;
+    }
+    m_dueAt = frame.time;
+    update();
+}
+
 void DotField::setClock(std::function<double()> clock) {
     m_clock = std::move(clock);
     update();
 }
 
+// Runs while the items' thread waits, so the picture drawn can be kept for
+// the next frames to compare with.
 QSGNode* DotField::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    m_pattern.compute(frameAt(m_clock()));
-    const auto& dots = m_pattern.dots();
+    // The picture of the display frame that found it changed; any other
+    // update (the first, a new size, a new clock) is drawn as of now.
+    m_shown.compute(frameAt(m_dueAt.value_or(m_clock())));
+    m_dueAt.reset();
+    const auto& dots = m_shown.dots();
 
     QSGNode* node = old;
-    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+    m_painted = window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    if (m_painted) {
         auto* painted =
             old ? static_cast<DotPainterNode*>(old) : new DotPainterNode(window(), theme::bone);
         painted->setDots(dots, boundingRect());

@@ -7,6 +7,7 @@
 #include <QQuickItem>
 
 #include <functional>
+#include <optional>
 
 // The wall clock, in seconds since 2001-01-01 00:00:00 UTC.
 double secondsSince2001();
@@ -16,8 +17,11 @@ double secondsSince2001(const QDateTime& date);
 // The animated field of dots behind every screen: a grid of dots in bone,
 // largest at the top-right, breathing in a wave that travels across the grid,
 // with a ring of brighter dots spreading from near the bottom-left for a few
-// seconds after `rippleAt`. Every frame is drawn afresh from the wall clock, the
-// item's size and the two properties; it takes no pointer input, so clicks and
+// seconds after `rippleAt`. Every display frame computes the picture afresh
+// from the wall clock, the item's size and the two properties, and draws it
+// only where it differs from the picture on screen by a level of colour in
+// some pixel, or while the ripple runs: the wave is slow, and most frames
+// would draw the same picture again. It takes no pointer input, so clicks and
 // drags reach whatever lies behind it.
 class DotField : public QQuickItem {
     Q_OBJECT
@@ -47,10 +51,19 @@ protected:
 private:
     // Runs the frame ticker while the field is shown in a window.
     void followVisibility(bool inWindow);
+    // Each display frame: asks for the field to be drawn if this frame's
+    // picture would look different from the one on screen.
+    void frameDue();
 
     QAbstractAnimation* m_ticker;
     double m_speed = 1.0;
     QDateTime m_rippleAt;
-    DotPattern m_pattern;
+    // The picture on screen, and this frame's, to compare with it.
+    DotPattern m_shown;
+    DotPattern m_due;
+    // The time of the display frame whose picture is to be drawn next.
+    std::optional<double> m_dueAt;
+    // Whether the software scene graph's painter draws the dots.
+    bool m_painted = false;
     std::function<double()> m_clock = [] { return secondsSince2001(); };
 };

@@ -1,5 +1,6 @@
 #include "dotfield.h"
 
+#include <QAbstractAnimation>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
@@ -7,9 +8,68 @@
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
+namespace {
+// A clock for the field that moves by a fixed step on every tick of the
+// window's animation driver, the ticks the field's own frames keep to.
+class SteppedClock final : public QAbstractAnimation {
+public:
+    double time = 790'000'000;
+    double step = 0;
+    int ticks = 0;
+
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override {
+        time += step;
+        ++ticks;
+    }
+};
+
+// The field on a stepped clock for as long as this lives, with the frames
+// its window draws counted.
+struct SteppedField {
+    DotField* field;
+    SteppedClock clock;
+    int frames = 0;
+    QMetaObject::Connection counter;
+
+    SteppedField(QQuickWindow* window, DotField* f)
+        : field(f) {
+        clock.start();
+        counter = QObject::connect(window, &QQuickWindow::frameSwapped, [this] { ++frames; });
+        field->setClock([this] { return clock.time; });
+    }
+    ~SteppedField() {
+        QObject::disconnect(counter);
+        field->setClock([] { return secondsSince2001(); });
+    }
+    // Waits for the first frame on this clock, and a few ticks for any frame
+    // still on its way, then counts frames and ticks afresh.
+    bool settle() {
+        if (!QTest::qWaitFor([this] { return frames > 0; }))
+            return false;
+        clock.ticks = 0;
+        if (!QTest::qWaitFor([this] { return clock.ticks >= 3; }))
+            return false;
+        frames = 0;
+        clock.ticks = 0;
+        return true;
+    }
+    // The frames drawn in the next `ticks` ticks.
+    int framesIn(int ticks) {
+        frames = 0;
+        clock.ticks = 0;
+        if (!QTest::qWaitFor([&] { return clock.ticks >= ticks; }, 10000))
+            return -1;
+        return frames;
+    }
+};
+} // namespace
+
 // The field as an item in a window: it lets every pointer event through, keeps
-// drawing with nothing else changing, and reads its dates on the clock the
-// pattern runs on.
+// drawing with nothing else changing, draws only the frames whose picture
+// differs, and reads its dates on the clock the pattern runs on.
 class DotFieldItemTest final : public QObject {
     Q_OBJECT
 
@@ -71,6 +131,55 @@ private slots:
         field()->setVisible(true);
         QTRY_VERIFY_WITH_TIMEOUT(frames >= 30, 10000);
         disconnect(counter);
+    }
+
+    void drawsOnlyWhatChanges_data() {
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("rippleBefore");
+        QTest::addColumn<int>("fewest");
+        QTest::addColumn<int>("most");
+        // Out of 60 ticks. At speed 1 some dot's pixels move by about 40 levels
+        // a second, so a millisecond a tick makes a level in some 25 ticks.
+        QTest::newRow("a still clock") << 0.0 << -1.0 << 0 << 0;
+        QTest::newRow("a millisecond a tick") << 0.001 << -1.0 << 1 << 15;
+        QTest::newRow("a tenth of a second a tick") << 0.1 << -1.0 << 30 << 70;
+        // The ring is drawn on every frame while it runs, still clock or not.
+        QTest::newRow("a ripple under a still clock") << 0.0 << 1.0 << 30 << 70;
+    }
+
+    // A frame is drawn when the picture would differ from the one on screen
+    // by a level of colour in some pixel, or the ripple runs; a slow wave
+    // draws a frame now and then, never none at all.
+    void drawsOnlyWhatChanges() {
+        QFETCH(double, step);
+        QFETCH(double, rippleBefore);
+        QFETCH(int, fewest);
+        QFETCH(int, most);
+        field()->setProperty("speed", 1.0);
+        SteppedField stepped(&m_view, field());
+        field()->setProperty(
+            "rippleAt", rippleBefore < 0
+                            ? QDateTime()
+                            : QDateTime::fromMSecsSinceEpoch(
+                                  qint64((stepped.clock.time - rippleBefore + 978307200) * 1000)));
+        QVERIFY(stepped.settle());
+        stepped.clock.step = step;
+        const int frames = stepped.framesIn(60);
+        field()->setProperty("rippleAt", QDateTime());
+        QVERIFY2(frames >= fewest && frames <= most,
+                 qPrintable(QStringLiteral("%1 frames in 60 ticks").arg(frames)));
+    }
+
+    // A new speed is drawn on the next frame, even where the clock stands
+    // still, and once.
+    void drawsANewSpeed() {
+        SteppedField stepped(&m_view, field());
+        QVERIFY(stepped.settle());
+        field()->setProperty("speed", 2.0);
+        QTRY_VERIFY(stepped.frames > 0);
+        const int after = stepped.framesIn(30);
+        field()->setProperty("speed", 1.0);
+        QCOMPARE(after, 0);
     }
 
     void frameDates_data() {
