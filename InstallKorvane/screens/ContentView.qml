@@ -181,9 +181,12 @@ Item {
         // in the order they were prepared.
         property int prepared: 0
         property int shown: 0
-        // When each frame on its way was prepared, oldest first (ms).
-        property var preparedAt: []
-        // How long the last frame took from its preparation to the screen
+        // When each frame on its way was asked for, oldest first (ms).
+        property var askedAt: []
+        // When the next frame was asked for (ms), until it is prepared; 0
+        // when it was not.
+        property real asking: 0
+        // How long the last frame took from being asked for to the screen
         // (ms), taken as at most a 50 Hz frame: a frame that stalled says
         // nothing of how long the next one will take.
         property real lag: 0
@@ -192,27 +195,36 @@ Item {
         // The frame carrying the last change until it is on screen, then 0.
         property int changeFrame: 0
 
-        function framePrepared() {
+        // Once a display frame, on the animation driver's tick: makes the
+        // change that is due by the time the next frame reaches the screen,
+        // and asks for that frame. A change made here goes into the next
+        // frame with the frame asked for, where one made while a frame is
+        // prepared would ask for one more.
+        function frameDue() {
             const now = SteadyClock.milliseconds();
-            prepared += 1;
-            preparedAt.push(now);
+            if (asking === 0)
+                asking = now;
             if (due > 0 && changeFrame === 0 && now + lag >= due - 2) {
                 if (root.introStep < 12)
                     root.introStep += 1;
                 else
                     root.productIn = true;
-                changeFrame = prepared;
+                changeFrame = prepared + 1;
             }
-            // The intro is an animation: it wants every frame until it ends.
             root.Window.window.update();
+        }
+        function framePrepared() {
+            prepared += 1;
+            askedAt.push(asking > 0 ? asking : SteadyClock.milliseconds());
+            asking = 0;
         }
         function frameShown() {
             // A frame prepared before the view was made is not the intro's.
-            if (preparedAt.length === 0)
+            if (askedAt.length === 0)
                 return;
             const now = SteadyClock.milliseconds();
             shown += 1;
-            lag = Math.min(now - preparedAt.shift(), 20);
+            lag = Math.min(now - askedAt.shift(), 20);
             if (due === 0) {
                 due = now + 350 + 85;
             } else if (changeFrame !== 0 && shown >= changeFrame) {
@@ -220,6 +232,15 @@ Item {
                 due = now + (root.introStep < 12 ? 85 : 150);
             }
         }
+    }
+    // The intro is an animation: it wants a frame on every display frame until
+    // it ends, and no more. Its frames are asked for on the animation driver's
+    // ticks, which keep to the display's refresh even where buffer swaps do
+    // not wait for it; asked for while a frame is prepared, they would be
+    // drawn as fast as the renderer can there.
+    FrameAnimation {
+        running: !root.productIn && root.Window.window !== null
+        onTriggered: intro.frameDue()
     }
     Connections {
         target: root.Window.window

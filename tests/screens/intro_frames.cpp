@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -116,6 +117,14 @@ void check(const std::vector<Frame>& frames) {
            QStringLiteral("the screen area half opaque %1 s after the last step, not before "
                           "0.238 s")
                .arg(reveal));
+    // A figure, not a check: where buffer swaps do not wait for the display,
+    // Qt paces every animation by the renderer until it notices, which a
+    // busy machine can keep it from doing.
+    const auto stepping = std::count_if(frames.begin(), frames.end(), [&](const Frame& frame) {
+        return frame.shownAt > stepShown[1] && frame.shownAt <= stepShown[12];
+    });
+    std::printf("-- %.1f frames a second from the first step to the last\n",
+                double(stepping) / (stepShown[12] - stepShown[1]));
 }
 } // namespace
 
