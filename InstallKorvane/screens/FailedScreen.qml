@@ -68,6 +68,7 @@ PhaseScreen {
             onClicked: screen.m.openWithCreativeCloud()
         }
     }
+
     // Of no size, so the column leaves it out; the message lies over its place.
     Item {
         Item {
