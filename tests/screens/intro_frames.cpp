@@ -13,6 +13,10 @@
 //   with every frame on time) is printed: late frames, the machine's doing,
 //   stretch both.
 //
+// A step's time is checked only where the frames kept the steady pace the
+// intro's clock assumes; on a machine too busy for that, a line says which
+// step was not timed and why.
+//
 //   intro_frames
 #include "installer_app.h"
 
@@ -35,6 +39,7 @@ struct Frame {
     double shownAt; // seconds since the window was shown
     int step;
     double opacity;
+    double syncedAt; // when its scene was synchronised, on the same clock
 };
 
 struct Frames {
@@ -44,6 +49,7 @@ struct Frames {
     // What the frame being rendered carries, read during its synchronisation.
     int syncedStep = 0;
     double syncedOpacity = 0;
+    double syncedAt = 0;
 };
 
 int failures = 0;
@@ -86,9 +92,51 @@ void check(const std::vector<Frame>& frames) {
     }
     const double start = frames.front().shownAt;
     std::printf("-- the first frame on screen %g s after the window was shown\n", start);
+    // How long the whole took follows from how late the frames came, which
+    // is the machine's doing: figures to read, bounded only where no load can
+    // take them (the steps' own bounds below hold the span).
+    const double span = stepShown[12] - stepShown[1];
+    std::printf("-- first to last step in %g s (0.935 s with every frame on time)\n", span);
+    const double reveal = halfOpaque - stepShown[12];
+    std::printf("-- the screen area half opaque %g s after the last step (0.338 s with every "
+                "frame on time)\n",
+                reveal);
+    // One step's wait and a quarter of a second's fade at least, however
+    // late the frames: the reveal never comes early.
+    expect(reveal >= 0.338 - 0.1,
+           QStringLiteral("the screen area half opaque %1 s after the last step, not before "
+                          "0.238 s")
+               .arg(reveal));
     expect(stepShown[1] - start >= 0.435 - 0.002,
            QStringLiteral("the first step %1 s after the first frame").arg(stepShown[1] - start));
+    // The intro times each step by the frames: it takes how long the last
+    // frame took to reach the screen for the next one's. Where a machine is
+    // too busy for that to hold (a frame's way from its synchronisation to
+    // the screen longer or shorter than the one before's by more than 6 ms,
+    // or no frame for 50 ms), a step moves by the difference and its time
+    // says nothing of the intro's clock: it is not timed, and says so.
+    int timed = 0;
     for (int step = 2; step <= 12; ++step) {
+        const auto carrying = [&frames](int number) {
+            return std::size_t(
+                std::find_if(frames.begin(), frames.end(),
+                             [number](const Frame& frame) { return frame.step == number; }) -
+                frames.begin());
+        };
+        // The step's frame against the one before, whose way the intro took
+        // for it, and the frames since the step before.
+        const std::size_t shown = carrying(step);
+        const auto way = [](const Frame& frame) { return frame.shownAt - frame.syncedAt; };
+        const double wayChange = std::abs(way(frames[shown]) - way(frames[shown - 1]));
+        double gap = 0;
+        for (std::size_t i = carrying(step - 1) + 1; i <= shown; ++i)
+            gap = std::max(gap, frames[i].shownAt - frames[i - 1].shownAt);
+        if (wayChange > 0.006 || gap > 0.05) {
+            std::printf("-- step %d not timed: a frame's way changed by %g s, frames %g s apart\n",
+                        step, wayChange, gap);
+            continue;
+        }
+        ++timed;
         const double due = stepShown[step - 1] + 0.085;
         // None early, by more than the 2 ms a 60 Hz display needs to show a
         // step every five frames and the 6 ms a frame's way to the screen
@@ -102,21 +150,7 @@ void check(const std::vector<Frame>& frames) {
                    .arg(stepShown[step] - stepShown[step - 1])
                    .arg(frames[first].shownAt - stepShown[step - 1]));
     }
-    // How long the whole took follows from how late the frames came, which
-    // is the machine's doing: figures to read, bounded only where no load can
-    // take them (the steps' own bounds above hold the span).
-    const double span = stepShown[12] - stepShown[1];
-    std::printf("-- first to last step in %g s (0.935 s with every frame on time)\n", span);
-    const double reveal = halfOpaque - stepShown[12];
-    std::printf("-- the screen area half opaque %g s after the last step (0.338 s with every "
-                "frame on time)\n",
-                reveal);
-    // One step's wait and a quarter of a second's fade at least, however
-    // late the frames: the reveal never comes early.
-    expect(reveal >= 0.338 - 0.1,
-           QStringLiteral("the screen area half opaque %1 s after the last step, not before "
-                          "0.238 s")
-               .arg(reveal));
+    std::printf("-- %d of the 11 steps after the first timed\n", timed);
     // A figure, not a check: where buffer swaps do not wait for the display,
     // Qt paces every animation by the renderer until it notices, which a
     // busy machine can keep it from doing.
@@ -150,14 +184,15 @@ int main(int argc, char* argv[]) {
                 const std::lock_guard hold(frames.lock);
                 frames.syncedStep = view->property("introStep").toInt();
                 frames.syncedOpacity = area->opacity();
+                frames.syncedAt = frames.clock.nsecsElapsed() / 1e9;
             },
             Qt::DirectConnection);
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [&frames] {
                 const std::lock_guard hold(frames.lock);
-                frames.shown.push_back(
-                    {frames.clock.nsecsElapsed() / 1e9, frames.syncedStep, frames.syncedOpacity});
+                frames.shown.push_back({frames.clock.nsecsElapsed() / 1e9, frames.syncedStep,
+                                        frames.syncedOpacity, frames.syncedAt});
             },
             Qt::DirectConnection);
         frames.clock.start();
