@@ -23,13 +23,16 @@ def start_weston(run):
     no panel; returns its process."""
     config = f"{run.scratch}/weston.ini"
     with open(config, "w") as ini:
+        # No fade from black at the start and no zoom as a window opens:
+        # every picture is final.
         ini.write("[core]\nidle-time=0\n[shell]\npanel-position=none\n"
-                  "background-image=/nonexistent\nbackground-color=0xff336699\n")
-    weston = subprocess.Popen(
-        ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=1000", "--height=700",
-         "--socket=wayland-korvane", f"--config={config}"],
-        env=dict(run.desktop.env, XDG_RUNTIME_DIR=run.runtime),
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                  "background-image=/nonexistent\nbackground-color=0xff336699\n"
+                  "startup-animation=none\nanimation=none\nclose-animation=none\n")
+    with open(f"{run.out}/weston.log", "w") as log:
+        weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=1000", "--height=700",
+             "--socket=wayland-korvane", f"--config={config}"],
+            env=dict(run.desktop.env, XDG_RUNTIME_DIR=run.runtime), stdout=log, stderr=log)
     wait_until(lambda: os.path.exists(f"{run.runtime}/wayland-korvane") or weston.poll(),
                bool, "weston's socket")
     expect(weston.poll() is None, f"weston ended with {weston.returncode}")
@@ -54,28 +57,40 @@ def aligned(row, pixel, reverse=False):
     return None if at < 0 else at // 3
 
 
+def screen_rows(run):
+    """The private screen's rows of RGB bytes."""
+    data = run.desktop.pixels(0, 0, 1280, 800)
+    return [data[y * 1280 * 3:(y + 1) * 1280 * 3] for y in range(800)]
+
+
+def compositor_output(rows):
+    """Where the compositor's output is on the screen, (left, top, right,
+    bottom), inside the frame the desktop's window manager puts around it;
+    None until it shows."""
+    background = bytes(BACKGROUND)
+    showing = [y for y, row in enumerate(rows) if aligned(row, background) is not None]
+    if not showing:
+        return None
+    return (min(aligned(rows[y], background) for y in showing), showing[0],
+            max(aligned(rows[y], background, reverse=True) for y in showing), showing[-1])
+
+
 def window_on_compositor(run):
     """Where the window is on the screen, (x, y, width, height): the
     rectangle its ink reaches, provided nothing but the compositor's
-    background lies around it (no frame, title bar or shadow); None until
-    it is there."""
-    data = run.desktop.pixels(0, 0, 1280, 800)
-    rows = [data[y * 1280 * 3:(y + 1) * 1280 * 3] for y in range(800)]
-    # Only within the compositor's output, apart from the frame the
-    # desktop's window manager puts around it.
-    background = bytes(BACKGROUND)
-    shows_background = [y for y, row in enumerate(rows) if aligned(row, background) is not None]
-    if not shows_background:
+    background lies around it where the output goes on (no frame, title bar
+    or shadow); None until it is there."""
+    rows = screen_rows(run)
+    output = compositor_output(rows)
+    if output is None:
         return None
-    output_top = shows_background[0]
-    output_left = min(aligned(rows[y], background) for y in shows_background)
-    output_right = max(aligned(rows[y], background, reverse=True) for y in shows_background)
+    output_left, output_top, output_right, output_bottom = output
     rows = [row[output_left * 3:(output_right + 1) * 3]
-            for row in rows[output_top:shows_background[-1] + 1]]
+            for row in rows[output_top:output_bottom + 1]]
     width, height = output_right - output_left + 1, len(rows)
     ink = bytes(INK)
-    # Rows the window spans; the compositor's pointer sprite, wherever it
-    # was left, has only a few ink pixels a row.
+    # Rows the window spans; the compositor's pointer sprite has only a few
+    # ink pixels a row.
     spans = {y: (aligned(row, ink), aligned(row, ink, reverse=True)) for y, row in enumerate(rows)
              if aligned(row, ink) is not None}
     spans = {y: (first, last) for y, (first, last) in spans.items() if last - first >= 100}
@@ -83,11 +98,12 @@ def window_on_compositor(run):
         return None
     top, bottom = min(spans), max(spans)
     left, right = min(a for a, _ in spans.values()), max(b for _, b in spans.values())
-    if top == 0 or left == 0 or bottom == height - 1 or right == width - 1:
-        return None
-    around = [rows[top - 1][(left - 1) * 3:(right + 2) * 3],
-              rows[bottom + 1][(left - 1) * 3:(right + 2) * 3]]
-    around += [rows[y][x * 3:x * 3 + 3] for y in range(top, bottom + 1) for x in (left - 1, right + 1)]
+    # The window may be placed against an edge of the output.
+    columns = slice(max(left - 1, 0) * 3, (min(right + 1, width - 1) + 1) * 3)
+    around = [rows[y][columns] for y in (top - 1, bottom + 1) if 0 <= y < height]
+    around += [rows[y][x * 3:x * 3 + 3] for y in range(top, bottom + 1)
+               for x in (left - 1, right + 1) if 0 <= x < width]
+    background = bytes(BACKGROUND)
     if any(strip != background * (len(strip) // 3) for strip in around):
         return None
     return output_left + left, output_top + top, right - left + 1, bottom - top + 1
@@ -102,6 +118,14 @@ def weston_window(run):
     run.agent("succeeds.sh")
     weston = start_weston(run)
     try:
+        # The pointer, and with it the compositor's sprite, in the output's
+        # last corner, where the sprite is drawn outside it.
+        def output_shown():
+            expect(weston.poll() is None, f"weston ended with {weston.returncode}")
+            return compositor_output(screen_rows(run))
+
+        output = wait_until(output_shown, bool, "the compositor's output")
+        run.desktop.xdotool("mousemove", "--sync", str(output[2]), str(output[3]))
         window = run.start(env_changes={"DISPLAY": None, "QT_QPA_PLATFORM": None,
                                         "WAYLAND_DISPLAY": "wayland-korvane"})
 
