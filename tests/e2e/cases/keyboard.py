@@ -2,6 +2,7 @@
 follows them and the ring, the intro that takes no press, the quit keys
 mid-install."""
 
+import os
 import time
 
 from cases.accessibility import accessible_press
@@ -161,8 +162,6 @@ def intro_takes_no_press(run):
     round the window's own buttons, nothing starts, and the bar fills on."""
     run.applications(PREMIERE_2026)
     run.agent("succeeds.sh")
-    window = run.start()
-    frame = window.frame()
 
     def bar_value():
         bar = next((a for a in window.accessibles() if a.getRoleName() == "progress bar"), None)
@@ -174,13 +173,26 @@ def intro_takes_no_press(run):
         row = run.desktop.pixels(frame.x + 28, frame.y + 40, 300, 1)
         return sum(1 for i in range(0, len(row), 3) if min(row[i:i + 3]) > 200)
 
-    window.wait_for(lambda shown: 0 < (bar_value() or 0) < 1, "the intro under way")
-    fills = [bright_letters()]
-    run.desktop.xdotool("key", "space", "Tab", "Tab", "Tab")
-    focused = window.focused()
-    install = next(a for a in every_accessible(window) if a.name == "Install")
-    accessible_press(install)
-    value = bar_value()
+    # The intro lasts a second and a half: on a busy machine the presses may
+    # come after it, which proves nothing, and a fresh window plays it again.
+    for attempt in range(1, 6):
+        if run.window:
+            run.window.stop()
+        if os.path.exists(run.agent_log):
+            os.remove(run.agent_log)
+        window = run.start()
+        frame = window.frame()
+        window.wait_for(lambda shown: 0 < (bar_value() or 0) < 1, "the intro under way")
+        # Found first, so that the presses follow one another closely.
+        install = next(a for a in every_accessible(window) if a.name == "Install")
+        fills = [bright_letters()]
+        run.desktop.xdotool("key", "space", "Tab", "Tab", "Tab")
+        focused = window.focused()
+        accessible_press(install)
+        value = bar_value()
+        if value < 1:
+            break
+        print(f"attempt {attempt}: the presses came after the intro (the bar's value {value})")
     expect(value < 1, f"the presses came while the intro played (the bar's value {value})")
     # Round the window's buttons: Close, Minimize and Close again.
     expect_equal(focused, "Close", "the focus after three Tabs during the intro")
