@@ -370,7 +370,8 @@ void RunnerTest::desktopOpenerGetsTheStartingEnvironment() {
     QStringList reported;
     const auto whole = [&] {
         QFile written(report.fileName());
-        written.open(QIODevice::ReadOnly);
+        if (!written.open(QIODevice::ReadOnly))
+            return false;
         reported = QString::fromUtf8(written.readAll()).split(u'\n', Qt::SkipEmptyParts);
         return reported.endsWith(u"end"_s);
     };
