@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +75,8 @@ private slots:
     void decodesLargeOutputAcrossReads();
     void agentOutlivesItsReader();
     void survivesInterruptingSignals();
+    void closedOutputGetsDevNull_data();
+    void closedOutputGetsDevNull();
     void childSignalAsLaunchersLeaveIt_data();
     void childSignalAsLaunchersLeaveIt();
     void startsWithTheInstallersSurroundings();
@@ -251,6 +254,64 @@ void RunnerTest::survivesInterruptingSignals() {
 
     QCOMPARE(result.status, 0);
     QCOMPARE(result.output, u"woke\n"_s);
+}
+
+void RunnerTest::closedOutputGetsDevNull_data() {
+    // Which of the standard descriptors a launcher closed; after the set-up,
+    // what each of 0, 1 and 2 is: "given" (as it was), "null" or "closed".
+    QTest::addColumn<QList<int>>("closed");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("output and error") << QList<int>{1, 2} << QStringList{"given", "null", "null"};
+    QTest::newRow("error") << QList<int>{2} << QStringList{"given", "given", "null"};
+    QTest::newRow("all three") << QList<int>{0, 1, 2} << QStringList{"closed", "null", "null"};
+    QTest::newRow("input") << QList<int>{0} << QStringList{"closed", "given", "given"};
+}
+
+void RunnerTest::closedOutputGetsDevNull() {
+    QFETCH(QList<int>, closed);
+    QFETCH(QStringList, after);
+
+    // In a child, whose descriptors the test may close; it answers through
+    // a pipe kept above 2, one word a descriptor.
+    struct stat devNull = {};
+    QCOMPARE(::stat("/dev/null", &devNull), 0);
+    int answer[2];
+    QCOMPARE(::pipe(answer), 0);
+    const int reply = ::fcntl(answer[1], F_DUPFD, 10);
+    ::close(answer[1]);
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(answer[0]);
+        struct stat given[3] = {};
+        for (int fd = 0; fd < 3; ++fd)
+            ::fstat(fd, &given[fd]);
+        for (const int fd : closed)
+            ::close(fd);
+        setUpProcess();
+        QByteArray words;
+        for (int fd = 0; fd < 3; ++fd) {
+            struct stat now = {};
+            const bool open = ::fstat(fd, &now) == 0;
+            const bool same = open && !closed.contains(fd) && now.st_dev == given[fd].st_dev &&
+                              now.st_ino == given[fd].st_ino;
+            const bool null = open && now.st_dev == devNull.st_dev && now.st_ino == devNull.st_ino;
+            words += !open ? "closed " : same ? "given " : null ? "null " : "other ";
+        }
+        const bool written = ::write(reply, words.constData(), std::size_t(words.size())) > 0;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(reply);
+    QByteArray words;
+    char chunk[64];
+    for (ssize_t got; (got = ::read(answer[0], chunk, sizeof chunk)) > 0;)
+        words.append(chunk, got);
+    ::close(answer[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QCOMPARE(QString::fromLatin1(words).split(u' ', Qt::SkipEmptyParts), after);
 }
 
 void RunnerTest::childSignalAsLaunchersLeaveIt_data() {
