@@ -28,20 +28,26 @@ def screen_reader(run):
     window = run.start()
 
     def look():
-        """(role, name, value, action names, enabled) of each element on show."""
+        """(role, name, value, action names, enabled) of each element on show;
+        empty when an element went while it was read, as a screen on its way
+        out goes (it is read again next time)."""
+        from gi.repository import GLib
         elements = []
-        for accessible in window.accessibles():
-            try:
-                value = accessible.queryValue().currentValue
-            except NotImplementedError:
-                value = None
-            try:
-                actions = accessible.queryAction()
-                names = [actions.getName(i) for i in range(actions.nActions)]
-            except NotImplementedError:
-                names = []
-            enabled = accessible.getState().contains(pyatspi.STATE_ENABLED)
-            elements.append((accessible.getRoleName(), accessible.name, value, names, enabled))
+        try:
+            for accessible in window.accessibles():
+                try:
+                    value = accessible.queryValue().currentValue
+                except NotImplementedError:
+                    value = None
+                try:
+                    actions = accessible.queryAction()
+                    names = [actions.getName(i) for i in range(actions.nActions)]
+                except NotImplementedError:
+                    names = []
+                enabled = accessible.getState().contains(pyatspi.STATE_ENABLED)
+                elements.append((accessible.getRoleName(), accessible.name, value, names, enabled))
+        except GLib.GError:
+            return []
         return elements
 
     def bar_value(elements):
@@ -68,7 +74,7 @@ def screen_reader(run):
            f"the bar's value grows in steps: {[bar_value(elements) for elements in intro]}")
 
     window.wait_still()  # the screen and the footer rise and fade in
-    elements = look()
+    elements = wait_until(look, bool, "a whole look at the ready screen")
     bar = next(e for e in elements if e[0] == "progress bar")
     expect_equal(bar[2], 1.0, "the full bar's value on the ready screen")
     buttons = [e for e in elements if e[0] == "push button"]
@@ -81,7 +87,7 @@ def screen_reader(run):
     accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
     window.wait_for_text(FAILED)
     window.wait_still()  # the failed screen's entrance
-    elements = look()
+    elements = wait_until(look, bool, "a whole look at the failed screen")
     expect(("heading", FAILED) in [(e[0], e[1]) for e in elements],
            f"the failed screen's heading is a heading: {elements}")
     buttons = {e[1]: e for e in elements if e[0] == "push button"}
@@ -107,8 +113,8 @@ def screen_reader(run):
     window.wait_still()  # the ready screen's entrance
     accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
     window.wait_for_text(DONE)
-    expect(("heading", DONE) in [(e[0], e[1]) for e in look()],
-           "the done screen's heading is a heading")
+    wait_until(look, lambda elements: ("heading", DONE) in [(e[0], e[1]) for e in elements],
+               "the done screen's heading as a heading")
 
 
 @case
