@@ -1,7 +1,9 @@
 import QtQuick
 
-// The yardstick for the installer's ready screen: a bare window of the same
-// size animating one rectangle on every frame.
+// The yardstick for the installer's screens: a bare window of the same size
+// animating one rectangle on every frame. Started with the installer's own
+// drawing settings (one llvmpipe thread, no depth buffer) it is the lean
+// floor, bench/ready-screen-cpu.sh's steadier yardstick.
 Window {
     width: 700
     height: 440

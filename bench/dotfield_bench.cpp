@@ -1,6 +1,9 @@
 // The dot field's whole work for one frame, as the drawing does it: the
 // pattern, then the quads written into the geometry's vertex memory. Beside
-// it, the steps written out with the absolute time in every sine.
+// it, the steps written out with the absolute time in every sine; and the work
+// of a display frame that is not drawn: the pattern, compared with the one on
+// screen.
+#include "dot_change.h"
 #include "dot_pattern.h"
 #include "dot_quads.h"
 #include "literal_dot_pattern.h"
@@ -57,6 +60,21 @@ void literalFrame(benchmark::State& state) {
     }
 }
 
+void skippedFrame(benchmark::State& state) {
+    const double w = double(state.range(0));
+    const double h = double(state.range(1));
+    DotPattern shown;
+    DotPattern due;
+    shown.compute({now, w, h, 1, std::nullopt});
+    const DotInk ink{243, 1, false};
+    long n = 0;
+    for (auto _ : state) {
+        due.compute({now + double(n % 2) * frameInterval, w, h, 1, std::nullopt});
+        benchmark::DoNotOptimize(largestLevelChange(shown.dots(), due.dots(), ink));
+        ++n;
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h", "ripple"});
     for (const auto& [w, h] : {std::pair{700, 440}, {1400, 880}, {2800, 1760}})
@@ -68,5 +86,6 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(dotFieldFrame)->Apply(sizes);
 BENCHMARK(literalFrame)->Apply(sizes);
+BENCHMARK(skippedFrame)->Args({700, 440, 0})->Args({1400, 880, 0})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

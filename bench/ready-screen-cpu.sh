@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
-# What the installer's screens cost to draw beside a bare Qt Quick window
-# animating one rectangle, on one virtual display (without a GPU: Mesa's
-# llvmpipe). The programs run one after the other, never together: three
-# rounds of the installer's ready screen, the bare window, and the demo's
-# working screen and done screen's ripple, each round's CPU divided by that
-# round's bare window, and the median of the rounds' ratios. Then five
-# interleaved starts of each to a visible window. A benchmark, run by hand.
-#   bench/ready-screen-cpu.sh [build folder] [seconds]
+# What the installer's screens cost to draw beside two yardsticks, on one
+# virtual display (without a GPU: Mesa's llvmpipe), at scale factor 1 and 2
+# (QT_SCALE_FACTOR=2, a Retina Mac's density): a bare Qt Quick window
+# animating one rectangle, and the lean floor, the same window started with
+# the installer's own drawing settings (one llvmpipe thread, no depth buffer).
+# The programs run one after the other, never together, in interleaved
+# rounds: at each scale the installer's ready screen, the bare window, the
+# lean floor, and the demo's working screen and done screen's ripple. Each
+# screen's CPU is divided by that round's yardsticks, and the medians of the
+# rounds' ratios are given. Then the frames a second each screen draws, and
+# five interleaved starts of the installer and the bare window to a visible
+# window. A benchmark, run by hand.
+#   bench/ready-screen-cpu.sh [build folder] [seconds] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seconds=${2:-9}
-rounds=3
+rounds=${3:-3}
 starts=5
+scales=(1 2)
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$build" "$seconds"
+  exec xvfb-run -a -s "-screen 0 1920x1280x24" "$0" "$build" "$seconds" "$rounds"
 fi
 
 installer="$build/bin/InstallKorvane"
 demo="$build/bin/InstallKorvaneDemo"
 bare=(/usr/lib/qt6/bin/qml bench/bare-window.qml)
+# The lean floor: the bare window with the settings the installer starts
+# llvmpipe with (and gives GPU drivers, which ignore them).
+lean=(env LP_NUM_THREADS=1 QSG_NO_DEPTH_BUFFER=1 "${bare[@]}")
 # The bare window caches its QML and shaders as any Qt Quick program does:
 # in a folder of the run's own, removed at the end.
 XDG_CACHE_HOME=$(mktemp -d)
@@ -44,7 +53,7 @@ cpu() {
 window_of() { xdotool search --sync --onlyvisible --pid "$1" | head -1; }
 # The pixel at x, y of window $1 as "r,g,b".
 pixel() {
-  import -window "$1" -crop "1x1+$2+$3" txt:- 2>/dev/null |
+  import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null |
     sed -n 's/^0,0: (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 stop() {
@@ -53,54 +62,95 @@ stop() {
   pid=
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-echo "machine: $(nproc) cores, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
-echo "load average at the start: $(load)"
-declare -a ready_ratio working_ratio done_ratio
-for round in $(seq "$rounds"); do
-  # The ready screen, after the intro.
+# The ready screen, after the intro.
+measure_ready() {
   "$installer" &
   pid=$!
   sleep 4
   ready=$(cpu "$pid" "$seconds") ready_pss=$(pss "$pid")
   stop
-
-  "${bare[@]}" &
+}
+# A yardstick, "${bare[@]}" or "${lean[@]}".
+measure_yardstick() {
+  "$@" &
   pid=$!
   sleep 2
-  plain=$(cpu "$pid" "$seconds") plain_pss=$(pss "$pid")
+  yardstick=$(cpu "$pid" "$seconds") yardstick_pss=$(pss "$pid")
   stop
-
-  # The demo's install: Install pressed, the working screen while its agent
-  # takes its three seconds, then the done screen's ripple, from when the
-  # bar's right end lights up until the ripple is nearly over.
+}
+# The demo's install: Install pressed, the working screen while its agent
+# takes its three seconds, then the done screen's ripple, from when the bar's
+# right end lights up until the ripple is nearly over. Points are $1 pixels.
+measure_demo() {
+  local window
   "$demo" &
   pid=$!
   window=$(window_of "$pid")
   sleep 4
-  xdotool mousemove --window "$window" 92 283 click 1
+  xdotool mousemove --window "$window" $((92 * $1)) $((283 * $1)) click 1
   sleep 1
   working=$(cpu "$pid" 3) working_pss=$(pss "$pid")
   for _ in $(seq 100); do
-    [ "$(pixel "$window" 310 85)" = "255,255,255" ] && break
+    [ "$(pixel "$window" $((310 * $1)) $((85 * $1)))" = "255,255,255" ] && break
     sleep 0.05
   done
   ripple=$(cpu "$pid" 2.5)
   stop
+}
 
-  ready_ratio+=("$(awk -v a="$ready" -v b="$plain" 'BEGIN { printf "%.3f", a / b }')")
-  working_ratio+=("$(awk -v a="$working" -v b="$plain" 'BEGIN { printf "%.3f", a / b }')")
-  done_ratio+=("$(awk -v a="$ripple" -v b="$plain" 'BEGIN { printf "%.3f", a / b }')")
-  printf 'round %d: ready %5s %%, %6.1f MiB PSS | bare %5s %%, %6.1f MiB PSS | working %5s %%, %6.1f MiB PSS | ripple %5s %%\n' \
-    "$round" "$ready" "$(awk -v k="$ready_pss" 'BEGIN { print k / 1024 }')" \
-    "$plain" "$(awk -v k="$plain_pss" 'BEGIN { print k / 1024 }')" \
-    "$working" "$(awk -v k="$working_pss" 'BEGIN { print k / 1024 }')" "$ripple"
+echo "machine: $(nproc) cores, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
+echo "load average at the start: $(load)"
+declare -A ratios
+for round in $(seq "$rounds"); do
+  for scale in "${scales[@]}"; do
+    export QT_SCALE_FACTOR=$scale
+    measure_ready
+    measure_yardstick "${bare[@]}"
+    plain=$yardstick plain_pss=$yardstick_pss
+    measure_yardstick "${lean[@]}"
+    floor=$yardstick
+    measure_demo "$scale"
+    unset QT_SCALE_FACTOR
+    for screen in ready working ripple plain; do
+      ratios[$scale,$screen,bare]+="$(ratio "${!screen}" "$plain") "
+      ratios[$scale,$screen,lean]+="$(ratio "${!screen}" "$floor") "
+    done
+    ratios[$scale,floor,cpu]+="$floor "
+    ratios[$scale,plain,cpu]+="$plain "
+    printf '%dx round %d: ready %5s %% (%s MiB) | bare %5s %% (%s MiB) | lean floor %5s %% | working %5s %% (%s MiB) | ripple %5s %% | load %s\n' \
+      "$scale" "$round" "$ready" "$(mib "$ready_pss")" "$plain" "$(mib "$plain_pss")" "$floor" \
+      "$working" "$(mib "$working_pss")" "$ripple" "$(load)"
+  done
 done
-echo "median of the rounds' ratios to the bare window:" \
-  "ready $(printf '%s\n' "${ready_ratio[@]}" | median)," \
-  "working $(printf '%s\n' "${working_ratio[@]}" | median)," \
-  "done's ripple $(printf '%s\n' "${done_ratio[@]}" | median)"
+for scale in "${scales[@]}"; do
+  for yardstick in bare lean; do
+    line=""
+    for screen in ready working ripple; do
+      line+="$screen $(printf '%s\n' ${ratios[$scale,$screen,$yardstick]} | median), "
+    done
+    name=$([ "$yardstick" = bare ] && echo "the bare window" || echo "the lean floor")
+    echo "${scale}x, median of the rounds' ratios to $name: ${line%, }"
+  done
+  echo "${scale}x, the bare window against the lean floor: median $(printf '%s\n' ${ratios[$scale,plain,lean]} | median);" \
+    "CPU per round, bare window ${ratios[$scale,plain,cpu]}% and lean floor ${ratios[$scale,floor,cpu]}%"
+done
+
+# Frames a second from 4 s to 9 s after the start, after the intro: Qt's own
+# count of the frames it renders, in one run of each, so that its printing
+# stays out of the CPU figures above.
+frames() {
+  QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" QT_MESSAGE_PATTERN="%{time process} %{message}" \
+    timeout 9 "$@" 2>&1 |
+    awk '/frame rendered/ && $1 >= 4 && $1 < 9 { n++ } END { printf "%.1f", n / 5 }'
+}
+for scale in "${scales[@]}"; do
+  echo "${scale}x frames a second: ready screen $(QT_SCALE_FACTOR=$scale frames "$installer")," \
+    "bare window $(QT_SCALE_FACTOR=$scale frames "${bare[@]}")"
+done
 
 # Start to a visible window: from the program's start until its window is
 # mapped on the display.
