@@ -17,6 +17,13 @@ def accessible_press(accessible):
     actions.doAction([actions.getName(i) for i in range(actions.nActions)].index("Press"))
 
 
+def on_show(window, name):
+    """The accessible named `name` on show, once a walk of the window's tree
+    finds it: a walk that meets the tree changing finds nothing."""
+    return wait_until(lambda: next((a for a in window.accessibles() if a.name == name), None),
+                      bool, f"{name!r} on show")
+
+
 @case
 def screen_reader(run):
     """What a screen reader finds in the window and does with it, through the
@@ -84,7 +91,7 @@ def screen_reader(run):
         expect(enabled and actions.count("Press") == 1,
                f"{name!r} is an enabled button with one press action: {actions}")
 
-    accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
+    accessible_press(on_show(window, "Install"))
     window.wait_for_text(FAILED)
     window.wait_still()  # the failed screen's entrance
     elements = wait_until(look, bool, "a whole look at the failed screen")
@@ -111,7 +118,7 @@ def screen_reader(run):
 
     # The second install works: the done screen's heading is a heading too.
     window.wait_still()  # the ready screen's entrance
-    accessible_press(next(a for a in window.accessibles() if a.name == "Install"))
+    accessible_press(on_show(window, "Install"))
     window.wait_for_text(DONE)
     wait_until(look, lambda elements: ("heading", DONE) in [(e[0], e[1]) for e in elements],
                "the done screen's heading as a heading")
@@ -136,7 +143,7 @@ def screen_reader_focus_follows(run):
     # As a screen reader's user finds it: the window active.
     wait_until(lambda: window.accessibles()[0].getState().contains(pyatspi.STATE_ACTIVE), bool,
                "the window active")
-    install = next(a for a in window.accessibles() if a.name == "Install")
+    install = on_show(window, "Install")
     install.queryComponent().grabFocus()
     wait_until(lambda: focused() and focused().name, lambda name: name == "Install",
                "the focus on Install")
@@ -148,10 +155,10 @@ def screen_reader_focus_follows(run):
     expect_equal(landed, ("Try again", f"{FAILED}. {message}"),
                  "the focused button and what a screen reader hears with it")
     # Try again pressed with the focus on the window's Close button.
-    close = next(a for a in window.accessibles() if a.name == "Close")
+    close = on_show(window, "Close")
     close.queryComponent().grabFocus()
     wait_until(window.focused, lambda name: name == "Close", "the focus on Close")
-    accessible_press(next(a for a in window.accessibles() if a.name == "Try again"))
+    accessible_press(on_show(window, "Try again"))
     window.wait_for_text(READY)
     window.wait_still()
     expect_equal(window.focused(), "Close", "the focus on the ready screen")
