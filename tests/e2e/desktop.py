@@ -39,8 +39,11 @@ class Desktop:
         os.makedirs(f"{self.services_home}/runtime", mode=0o700, exist_ok=True)
         read_end, write_end = os.pipe()
         # -displayfd: Xvfb takes the first free display and says which.
+        # -noreset: a server that resets when its last client leaves drops
+        # a client still connecting, as the installer may be before openbox is.
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[write_end], stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write_end)

@@ -48,12 +48,16 @@ class VirtualDisplay:
         for _ in range(20):
             number_read, number_written = os.pipe()
             self.server = subprocess.Popen(
+                # -noreset: a server that resets when its last client leaves
+                # (here an xdotool looking for the window) drops the client
+                # still connecting, as the installer may be on a busy machine.
                 ["Xvfb", f":{unused_display_number()}", "-displayfd", str(number_written),
-                 "-auth", self.server_authority, "-nolisten", "tcp", "-screen", "0", "800x600x24"],
+                 "-auth", self.server_authority, "-nolisten", "tcp", "-noreset",
+                 "-screen", "0", "800x600x24"],
                 pass_fds=[number_written], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(number_written)
-            # Left open while the server runs: it writes its number again each
-            # time its last client leaves, and dies when nobody can read it.
+            # Left open while the server runs: a server whose pipe nobody reads
+            # may die writing to it.
             self.number = os.fdopen(number_read)
             number = self.number.readline().strip()
             if number:
