@@ -57,12 +57,36 @@ class Desktop:
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.services_home,
                         XDG_RUNTIME_DIR=f"{self.services_home}/runtime")
-        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stderr=subprocess.DEVNULL))
+        self.processes.append(self.window_manager())
         self.processes.append(subprocess.Popen(
             ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.env,
             stderr=subprocess.DEVNULL))
         os.environ.update(DISPLAY=self.display)
         return self
+
+    def window_manager(self, tries=3, timeout=10):
+        """openbox, once it manages the screen (it names itself on the root
+        window). On a busy machine it has been seen to give up on a display
+        that had only just opened, so it is started again, and what it said
+        goes into the error when it never comes up."""
+        log_path = f"{self.services_home}/openbox.log"
+        for _ in range(tries):
+            with open(log_path, "w") as log:
+                openbox = subprocess.Popen(["openbox"], env=self.env, stdout=log,
+                                           stderr=subprocess.STDOUT)
+            deadline = time.monotonic() + timeout
+            while openbox.poll() is None and time.monotonic() < deadline:
+                check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                       env=self.env, capture_output=True, text=True)
+                if "window id" in check.stdout:
+                    return openbox
+                time.sleep(0.05)
+            if openbox.poll() is None:
+                openbox.kill()
+                openbox.wait()
+        with open(log_path) as log:
+            said = log.read().strip()
+        raise RuntimeError(f"openbox did not manage {self.display}: {said or 'it said nothing'}")
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):

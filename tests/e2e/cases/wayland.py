@@ -4,6 +4,7 @@ Qt's Wayland plugin is missing."""
 
 import glob
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -143,17 +144,14 @@ def weston_window(run):
             return shown if corners == [INK] * 4 and min(pixels(x + 94, y + 287, 1, 1)) > 240 \
                 else None
 
-        x, y, width, height = wait_until(install_shown, bool,
+        wait_until(install_shown, bool,
                                          "the ready screen, 700 × 440 and undecorated, on weston",
                                          timeout=30)
         # The keys to the compositor's window on the X desktop, which hands
         # them to the window it made active.
-        # It is the X window under the pointer, put on the compositor's
-        # background beside the installer's window.
-        under = subprocess.run(["xdotool", "mousemove", "--sync", str(x + width + 8), str(y),
-                                "getmouselocation", "--shell"], env=run.desktop.env,
-                               capture_output=True, text=True, check=True).stdout
-        compositor = dict(line.split("=", 1) for line in under.split())["WINDOW"]
+        # weston names that window in its log.
+        with open(f"{run.out}/weston.log") as log:
+            compositor = re.search(r"x11 output .* window id (\d+)", log.read()).group(1)
         run.desktop.xdotool("windowfocus", "--sync", compositor)
         run.desktop.xdotool("key", "Tab", "key", "space")
         # Read where a screen reader reads it, which Wayland does not change.
