@@ -144,9 +144,8 @@ def weston_window(run):
             return shown if corners == [INK] * 4 and min(pixels(x + 94, y + 287, 1, 1)) > 240 \
                 else None
 
-        wait_until(install_shown, bool,
-                                         "the ready screen, 700 × 440 and undecorated, on weston",
-                                         timeout=30)
+        wait_until(install_shown, bool, "the ready screen, 700 × 440 and undecorated, on weston",
+                   timeout=30)
         # The keys to the compositor's window on the X desktop, which hands
         # them to the window it made active.
         # weston names that window in its log.
