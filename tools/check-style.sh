@@ -10,17 +10,21 @@ cmake --build build --target all_qmllint >/dev/null || {
   cmake --build build --target all_qmllint
   exit 1
 }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
 # QML that only a Mac build compiles is not linted here; it must parse at least.
+# Its output goes to a scratch file, never /dev/null: qmlcachegen saves by
+# renaming a new file over its output, which as root would replace the device.
 qmlcachegen="$(qtpaths6 --query QT_HOST_LIBEXECS)/qmlcachegen"
 for file in $(git ls-files -- 'InstallKorvane/*/macos/*.qml'); do
-  "$qmlcachegen" --only-bytecode --resource-path "/$file" -o /dev/null "$file"
+  "$qmlcachegen" --only-bytecode --resource-path "/$file" -o "$scratch/parsed.cpp" "$file"
 done
 
 # lupdate rewrites the catalogue in place: the file as committed is kept aside,
 # compared with what lupdate wrote, and put back.
 catalogue=i18n/InstallKorvane_en.ts
-committed=$(mktemp)
-trap 'rm -f "$committed"' EXIT
+committed=$scratch/catalogue.ts
 cp "$catalogue" "$committed"
 lupdate_said=$(cmake --build build --target update_translations 2>&1) || {
   cp "$committed" "$catalogue"
