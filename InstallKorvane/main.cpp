@@ -1,6 +1,6 @@
+#include "app/display_check.h"
+#include "app/installer_app.h"
 #include "process_setup.h"
-#include "shell/display_check.h"
-#include "shell/installer_app.h"
 #include "surroundings.h"
 
 #include <QtQml/qqmlextensionplugin.h>

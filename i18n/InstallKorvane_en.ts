@@ -12,12 +12,12 @@
 <context>
     <name>CopyMenu</name>
     <message>
-        <location filename="../InstallKorvane/components/CopyMenu.qml" line="169"/>
+        <location filename="../InstallKorvane/controls/CopyMenu.qml" line="169"/>
         <source>Copy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/components/CopyMenu.qml" line="175"/>
+        <location filename="../InstallKorvane/controls/CopyMenu.qml" line="175"/>
         <source>Select All</source>
         <translation type="unfinished"></translation>
     </message>
@@ -51,7 +51,7 @@
 <context>
     <name>Main</name>
     <message>
-        <location filename="../InstallKorvane/shell/Main.qml" line="20"/>
+        <location filename="../InstallKorvane/app/Main.qml" line="20"/>
         <source>Install %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -72,17 +72,17 @@
 <context>
     <name>WindowButtons</name>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="75"/>
+        <location filename="../InstallKorvane/app/WindowButtons.qml" line="30"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="84"/>
+        <location filename="../InstallKorvane/app/WindowButtons.qml" line="39"/>
         <source>Minimize</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/shell/WindowButtons.qml" line="94"/>
+        <location filename="../InstallKorvane/app/WindowButtons.qml" line="49"/>
         <source>Zoom</source>
         <translation type="unfinished"></translation>
     </message>
@@ -90,7 +90,7 @@
 <context>
     <name>WordmarkProgress</name>
     <message>
-        <location filename="../InstallKorvane/components/WordmarkProgress.qml" line="113"/>
+        <location filename="../InstallKorvane/controls/WordmarkProgress.qml" line="113"/>
         <source>Progress</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Fails when C++ is not formatted by .clang-format, QML is not clean under
+# Fails when C++ is not formatted by .clang-format, a room of the source uses
+# one above it (tools/check-rooms.py), QML is not clean under
 # qmllint (or, where only a Mac build compiles it, does not parse), or the
 # translation catalogue is not what lupdate makes of the
 # sources now (refresh it with: cmake --build build --target update_translations).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
+# No room includes or uses what a room above it holds.
+python3 -B tools/check-rooms.py
 cmake --build build --target all_qmllint >/dev/null || {
   cmake --build build --target all_qmllint
   exit 1

@@ -6,7 +6,8 @@
 #include "phase.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
+// QML_FOREIGN needs the whole of qqml.h, not only the registration macros.
+#include <QtQml/qqml.h>
 
 // The engine's types as QML sees them; the engine itself knows nothing of QML.
 struct ModelForeign {

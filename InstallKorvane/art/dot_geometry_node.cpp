@@ -51,9 +51,9 @@ class DotMaterialShader final : public QSGMaterialShader {
 public:
     DotMaterialShader() {
         setShaderFileName(VertexStage,
-                          QStringLiteral(":/InstallKorvane/components/shaders/dots.vert.qsb"));
+                          QStringLiteral(":/InstallKorvane/art/shaders/dots.vert.qsb"));
         setShaderFileName(FragmentStage,
-                          QStringLiteral(":/InstallKorvane/components/shaders/dots.frag.qsb"));
+                          QStringLiteral(":/InstallKorvane/art/shaders/dots.frag.qsb"));
     }
 
     bool updateUniformData(RenderState& state, QSGMaterial* newMaterial, QSGMaterial*) override {

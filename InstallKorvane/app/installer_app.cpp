@@ -14,7 +14,7 @@
 #endif
 
 namespace {
-const QUrl mainWindow(QStringLiteral("qrc:/InstallKorvane/shell/Main.qml"));
+const QUrl mainWindow(QStringLiteral("qrc:/InstallKorvane/app/Main.qml"));
 
 // Horizontally centred on its screen; a third of the free height above the
 // window and two thirds below, as desktop windows usually open.
