@@ -40,6 +40,19 @@ QML_FOREIGN_NAMESPACE(ChangeAnimationCurve)
 QML_NAMED_ELEMENT(ChangeAnimation)
 } // namespace ChangeAnimationCurves
 
+// The phases QML writes, as typed values (`m.phase = Phases.ready`), so that
+// the binding compiles and no number has to convert to a phase.
+class Phases final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(Phase ready READ ready CONSTANT FINAL)
+
+public:
+    using QObject::QObject;
+    static Phase ready() { return Phase::ready(); }
+};
+
 // The product the installer installs, by the engine's name for it.
 class Product final : public QObject {
     Q_OBJECT

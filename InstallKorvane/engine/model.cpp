@@ -19,30 +19,6 @@ constexpr auto creepInterval = std::chrono::milliseconds(250);
 const ChangeAnimation progressAnimation(ChangeAnimation::EaseOut, 0.5);
 const ChangeAnimation phaseAnimation(ChangeAnimation::EaseInOut, 0.4);
 
-// Lets a case number be written where a Phase is expected, as QML's "Try
-// again" does with `phase = Phase.Ready`. A failed phase needs its message, so
-// no number converts to one: QML reports `phase = Phase.Failed` as an error.
-void registerPhaseConversions() {
-    static const bool registered = QMetaType::registerConverterFunction(
-        [](const void* from, void* to) {
-            switch (*static_cast<const int*>(from)) {
-            case Phase::Ready:
-                *static_cast<Phase*>(to) = Phase::ready();
-                return true;
-            case Phase::Working:
-                *static_cast<Phase*>(to) = Phase::working();
-                return true;
-            case Phase::Done:
-                *static_cast<Phase*>(to) = Phase::done();
-                return true;
-            default:
-                return false;
-            }
-        },
-        QMetaType::fromType<int>(), QMetaType::fromType<Phase>());
-    Q_UNUSED(registered);
-}
-
 } // namespace
 
 Model::Model(QObject* parent)
@@ -52,9 +28,7 @@ Model::Model(Surroundings surroundings, QObject* parent)
     : QObject(parent)
     , m_surroundings(std::move(surroundings))
     , m_premiere(premiereVersions(m_surroundings.applicationsFolder))
-    , m_jobs(std::make_shared<MainThreadJobs>(this)) {
-    registerPhaseConversions();
-}
+    , m_jobs(std::make_shared<MainThreadJobs>(this)) {}
 
 Model::~Model() {
     // A running install's task finds the door shut and stops; the agent it

@@ -57,7 +57,7 @@ PhaseScreen {
             // install ended, and why.
             Accessible.description: heading.text + ". " + screen.message
             onClicked: {
-                screen.m.phase = Phase.Ready;
+                screen.m.phase = Phases.ready;
                 screen.m.progress = 0;
             }
         }

@@ -230,7 +230,7 @@ void ModelTest::qmlReadsThePhaseAndTriesAgain() {
                 return m.phase.kind === Phase.Failed ? "failed: " + m.phase.message : "not failed"
             }
             function tryAgain() {
-                m.phase = Phase.Ready
+                m.phase = Phases.ready
                 m.progress = 0
             }
         })"_ba,
