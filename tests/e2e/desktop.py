@@ -4,7 +4,8 @@ real input, as a user meets it."""
 
 import os
 import subprocess
-import time
+
+from waiting import poll, scaled, wait_unchanged, wait_until
 
 
 def descendants(pid):
@@ -74,13 +75,12 @@ class Desktop:
             with open(log_path, "w") as log:
                 openbox = subprocess.Popen(["openbox"], env=self.env, stdout=log,
                                            stderr=subprocess.STDOUT)
-            deadline = time.monotonic() + timeout
-            while openbox.poll() is None and time.monotonic() < deadline:
-                check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                       env=self.env, capture_output=True, text=True)
-                if "window id" in check.stdout:
-                    return openbox
-                time.sleep(0.05)
+            _, managed = poll(lambda: subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True,
+                text=True).stdout, lambda said: "window id" in said or openbox.poll() is not None,
+                timeout)
+            if managed and openbox.poll() is None:
+                return openbox
             if openbox.poll() is None:
                 openbox.kill()
                 openbox.wait()
@@ -92,7 +92,7 @@ class Desktop:
         for process in reversed(self.processes):
             process.terminate()
             try:
-                process.wait(5)
+                process.wait(scaled(5))
             except subprocess.TimeoutExpired:
                 process.kill()
 
@@ -112,13 +112,10 @@ class Desktop:
     def selection(self, name, accepts, timeout=3):
         """The text of the X selection `name` ("clipboard", "primary"), read
         as a paste reads it, once accepts(text) or the time is up."""
-        deadline = time.monotonic() + timeout
-        while True:
-            text = subprocess.run(["xclip", "-o", "-selection", name], env=self.env,
-                                  capture_output=True, text=True, timeout=5).stdout
-            if accepts(text) or time.monotonic() > deadline:
-                return text
-            time.sleep(0.1)
+        return poll(lambda: subprocess.run(["xclip", "-o", "-selection", name], env=self.env,
+                                           capture_output=True, text=True,
+                                           timeout=scaled(5)).stdout,
+                    accepts, timeout, interval=0.1)[0]
 
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, check=False)
@@ -153,12 +150,13 @@ class Window:
 
     def _application(self):
         import pyatspi
+        from gi.repository import GLib
         ours = descendants(self.process.pid)
         for application in pyatspi.Registry.getDesktop(0):
             try:
                 if application is not None and application.get_process_id() in ours:
                     return application
-            except Exception:
+            except GLib.GError:
                 continue  # an application gone since the desktop listed it
         return None
 
@@ -167,6 +165,7 @@ class Window:
         order; empty when the tree changed under the walk (it is read again
         next time)."""
         import pyatspi
+        from gi.repository import GLib
         found = []
 
         def walk(accessible):
@@ -181,8 +180,8 @@ class Window:
             try:
                 for child in application:
                     walk(child)
-            except Exception:
-                return []
+            except GLib.GError:
+                return []  # an accessible gone while it was read
         return found
 
     def shown(self):
@@ -201,44 +200,32 @@ class Window:
         on a busy machine."""
         return [name for name in self._showing(lambda accessible: accessible.name) if name]
 
+    def running(self, what):
+        """Fails when the installer has exited while waiting for `what`, which
+        can no longer come."""
+        if self.process.poll() is not None:
+            raise AssertionError(f"the installer exited ({self.process.returncode}) "
+                                 f"while waiting for {what}")
+
     def wait_for(self, condition, what, timeout=10):
         """Polls the window until condition(shown elements) holds; returns its value."""
-        deadline = time.monotonic() + timeout
-        while True:
+        def look():
             shown = self.shown()
-            result = condition(shown)
-            if result:
-                return result
-            if self.process.poll() is not None:
-                raise AssertionError(f"the installer exited ({self.process.returncode}) "
-                                     f"while waiting for {what}")
-            if time.monotonic() > deadline:
-                raise AssertionError(f"no {what} within {timeout} s; the window shows "
-                                     f"{[e.name for e in shown if e.name]}")
-            time.sleep(0.1)
+            return shown, condition(shown)
+
+        return wait_until(look, lambda seen: seen[1], what, timeout, interval=0.1,
+                          check=lambda: self.running(what),
+                          shows=lambda seen: f"the window shows {[e.name for e in seen[0] if e.name]}")[1]
 
     def wait_still(self, timeout=10, calm=0.15):
         """Waits until the window holds still: two looks at what is on show
         (each element's role, name, place and size), `calm` seconds apart,
         alike. A screen enters rising into place and leaves the tree when its
         exit's fade ends, so a still tree is a screen that has arrived."""
-        def look():
-            return [(e.role, e.name, e.x, e.y, e.width, e.height) for e in self.shown()]
-
-        deadline = time.monotonic() + timeout
-        last = look()
-        while True:
-            time.sleep(calm)  # the interval between two looks, not a wait for anything
-            now = look()
-            if now and now == last:
-                return
-            if self.process.poll() is not None:
-                raise AssertionError(f"the installer exited ({self.process.returncode}) "
-                                     "while waiting for the window to hold still")
-            if time.monotonic() > deadline:
-                raise AssertionError(f"the window did not hold still within {timeout} s; "
-                                     f"it showed {last}, then {now}")
-            last = now
+        return wait_unchanged(
+            lambda: [(e.role, e.name, e.x, e.y, e.width, e.height) for e in self.shown()],
+            "the window holding still", timeout, calm,
+            check=lambda: self.running("the window to hold still"))
 
     def wait_for_text(self, name, timeout=10):
         return self.wait_for(lambda shown: next((e for e in shown if e.name == name), None),
@@ -273,9 +260,9 @@ class Window:
 
     def wait_exit(self, timeout):
         try:
-            return self.process.wait(timeout)
+            return self.process.wait(scaled(timeout))
         except subprocess.TimeoutExpired:
-            raise AssertionError(f"the installer still runs {timeout} s later") from None
+            raise AssertionError(f"the installer still runs {scaled(timeout):g} s later") from None
 
     def stop(self):
         if self.process.poll() is None:

@@ -9,61 +9,85 @@ The case runs in a private mount namespace (sandbox.sh) and a D-Bus session
 of its own. A failing case leaves failure.txt and failure.png (what the user
 would have seen) beside the installer's own log in FOLDER.
 
-A case is a function of one argument, the Run, declared with the line
-`@case` (or `@case(demo=True)` for the demo's cases, run against
-InstallKorvaneDemo) right above its `def` line. CMake reads the names from
-those two lines (tests/e2e/CMakeLists.txt), so the decorator insists on them.
+    harness.py --list
+
+A case is a function of one argument, the Run, declared by the decorator
+`@case` (`@case(demo=True)` for the demo's cases, run against
+InstallKorvaneDemo); `--list` names them for CMake, one a line.
+
+The window's texts and the buttons' names, as a user reads them, are named
+once here; the cases wait through waiting.py, which scales every time-out.
 """
 
 import argparse
 import glob
 import importlib
-import inspect
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import traceback
 
 from desktop import Desktop, Window
+# The cases take these from here too.
+from waiting import expect, expect_equal, keeps, poll, scaled, wait_unchanged, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 AGENT_PATH = ("/Library/Application Support/Adobe/Adobe Desktop Common/RemoteComponents/UPI/"
               "UnifiedPluginInstallerAgent/UnifiedPluginInstallerAgent.app/Contents/MacOS/"
               "UnifiedPluginInstallerAgent")
 PREMIERE_2025, PREMIERE_2026 = "Adobe Premiere Pro 2025", "Adobe Premiere Pro 2026"
+
+# What the window says, screen by screen.
+TITLE = "Install Korvane"
 FOOTER = "Free, and it stays on your computer."
+READY = f"Adds the Korvane panel to {PREMIERE_2026}."
+READY_WITHOUT_PREMIERE = "Adds the Korvane panel to Adobe Premiere Pro 2027 or newer."
+LOOKING = "Looking for Premiere Pro…"
+WORKING = "Installing Korvane…"
+STEPS = (f"Found {PREMIERE_2026}", "Found Adobe's plugin installer", "Installed Korvane")
 FAILED = "that didn't work"
+FAILURE = "The install did not finish."
+NO_AGENT = ("Adobe's plugin installer was not found. "
+            "Install or open Creative Cloud Desktop once, then try again.")
+NO_PACKAGE = "The plugin file is missing from this installer. Download it again."
 DONE = "all set"
 DONE_INSTRUCTION = "Restart Premiere Pro, then open Window > UXP Plugins > Korvane."
+
+# The buttons, by the names a screen reader reads, and the copy menu's entries.
+INSTALL = "Install"
+TRY_AGAIN = "Try again"
+OPEN = "Open with Creative Cloud"
+FINISH = "Done"
+CLOSE = "Close"
+MINIMIZE = "Minimize"
+COPY = "Copy"
+SELECT_ALL = "Select All"
+
+
+def failure_message(said):
+    """The failed screen's message for an agent that said `said` last."""
+    return f"{FAILURE} {said}"
+
+
+# What agents/fails_once.sh's failed install shows: markup, to be shown as text.
+FAILS_ONCE = failure_message("Error: signature <b>bad</b><br><br><br><br><br><br> Code 42")
 SKIPPED = 77
 SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS")
 
 
 CASES = {}
-# The two lines CMake reads a case's name from; the same pattern is in
-# tests/e2e/CMakeLists.txt.
-DECLARATION = re.compile(r"@case(\(demo=True\))?\ndef ([a-z0-9_]+)\(")
 
 
-def case(function=None, *, demo=False):
-    """Declares an end-to-end case, named as its function."""
+def case(function=None, *, demo=False, timeout=120, screen="1280x800x24"):
+    """Declares an end-to-end case, named as its function: run against the
+    demo when `demo`, given `timeout` seconds (scaled) by CTest, on a private
+    screen of `screen` (larger for the window at twice the density)."""
     def declare(function):
-        lines, _ = inspect.getsourcelines(function)
-        where = inspect.getsourcefile(inspect.unwrap(function))
-        if os.path.dirname(os.path.realpath(where)) != os.path.realpath(f"{HERE}/cases"):
-            raise SyntaxError(f"{where}: the case {function.__name__} is outside cases/, where "
-                              "CMake reads the names from")
-        declared = DECLARATION.match("".join(lines[:2]))
-        if not declared or declared[2] != function.__name__ or bool(declared[1]) != demo:
-            raise SyntaxError(f"{where}: the case {function.__name__} is declared by a line "
-                              "@case or @case(demo=True) right above its def line, at the start "
-                              f"of a line, as CMake reads it: {lines[:2]}")
         if function.__name__ in CASES:
             raise SyntaxError(f"two cases are named {function.__name__}")
+        function.demo, function.timeout, function.screen = demo, timeout, screen
         CASES[function.__name__] = function
         return function
     return declare(function) if function else declare
@@ -203,43 +227,12 @@ class Run:
         return self.window.names()
 
 
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def expect_equal(actual, expected, what):
-    expect(actual == expected, f"{what}: expected {expected!r}, got {actual!r}")
-
-
-def wait_until(look, accepts, what, timeout=10):
-    """Looks with look() until accepts(what it saw), and returns that; past
-    the timeout, fails saying what it saw last."""
-    deadline = time.monotonic() + timeout
-    while True:
-        seen = look()
-        if accepts(seen):
-            return seen
-        expect(time.monotonic() < deadline, f"no {what} within {timeout} s; last seen: {seen!r}")
-        time.sleep(0.05)
-
-
-def keeps(look, expected, what, seconds):
-    """For what must not happen, which no event marks: looks with look() for
-    `seconds` and fails at the first look that is not `expected`."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        seen = look()
-        expect_equal(seen, expected, what)
-        time.sleep(0.05)
-
-
 def install_and_finish(run, window):
     """Presses Install and Done on a working agent; the installer quits cleanly."""
-    window.click("Install")
+    window.click(INSTALL)
     window.wait_for_text(DONE)
     window.wait_for_text(DONE_INSTRUCTION)
-    window.click("Done")
+    window.click(FINISH)
     expect_equal(window.wait_exit(5), 0, "exit status after Done")
     expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
                  "the agent's invocations")
@@ -252,8 +245,8 @@ def closes_while_agent_runs(run, close, how):
         os.remove(run.agent_log)
     window = run.start()
     run.wait_ready()
-    window.click("Install")
-    window.wait_for(lambda shown: run.calls(), "the agent's start", timeout=10)
+    window.click(INSTALL)
+    window.wait_for(lambda shown: run.calls(), "the agent's start")
     close(window)
     expect_equal(window.wait_exit(3), 0, f"exit status after {how}")
     expect(not run.agent_ended("--install"), "the agent is still at work when the window is gone")
@@ -263,9 +256,7 @@ def closes_while_agent_runs(run, close, how):
 
 def inside(args):
     """In the namespace and the D-Bus session: runs the case on a fresh desktop."""
-    # A case that needs a larger screen (for the window at twice the density)
-    # names it in its function's `screen`.
-    screen = getattr(CASES[args.case], "screen", "1280x800x24")
+    screen = CASES[args.case].screen
     with Desktop(f"{args.scratch}/services", screen) as desktop:
         run = Run(args.app, args.out, args.scratch, desktop)
         try:
@@ -318,6 +309,12 @@ def outside(args):
 
 def main():
     load_cases()
+    if sys.argv[1:] == ["--list"]:
+        # For CMake: each case's name, the program it runs against and its time-out.
+        for name, function in CASES.items():
+            print(name, "InstallKorvaneDemo" if function.demo else "InstallKorvane",
+                  function.timeout)
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=CASES)
     parser.add_argument("--app", required=True)

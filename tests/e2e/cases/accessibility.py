@@ -5,10 +5,8 @@ import subprocess
 import threading
 import time
 
-from harness import (DONE, FAILED, FOOTER, HERE, PREMIERE_2026, case, expect, expect_equal, keeps,
-                     wait_until)
-
-READY = "Adds the Korvane panel to Adobe Premiere Pro 2026."
+from harness import (CLOSE, DONE, FAILED, FAILS_ONCE, FOOTER, HERE, INSTALL, MINIMIZE, OPEN,
+                     PREMIERE_2026, READY, TRY_AGAIN, case, expect, expect_equal, keeps, wait_until)
 
 
 def accessible_press(accessible):
@@ -63,19 +61,19 @@ def screen_reader(run):
     # During the intro the bar fills while the screen area is still
     # transparent: nothing of the ready screen is on show.
     intro = []
-    deadline = time.monotonic() + 20
-    while True:
+
+    def look_through_intro():
         elements = look()
         if bar_value(elements) is not None and bar_value(elements) < 1:
             intro.append(elements)
-        if any(e[1] == FOOTER for e in elements):
-            break
-        expect(time.monotonic() < deadline, f"no footer within 20 s; the window shows {elements}")
-        time.sleep(0.05)
+        return elements
+
+    wait_until(look_through_intro, lambda elements: any(e[1] == FOOTER for e in elements),
+               "footer", timeout=20)
     expect(intro, "the intro was seen under way")
     for elements in intro:
         shown = [e[1] for e in elements]
-        expect("Install" not in shown and FOOTER not in shown,
+        expect(INSTALL not in shown and FOOTER not in shown,
                f"before the reveal only the bar and the window buttons show: {shown}")
     expect(any(0 < bar_value(elements) < 1 for elements in intro),
            f"the bar's value grows in steps: {[bar_value(elements) for elements in intro]}")
@@ -85,32 +83,32 @@ def screen_reader(run):
     bar = next(e for e in elements if e[0] == "progress bar")
     expect_equal(bar[2], 1.0, "the full bar's value on the ready screen")
     buttons = [e for e in elements if e[0] == "push button"]
-    expect_equal(sorted(e[1] for e in buttons), ["Close", "Install", "Minimize"],
+    expect_equal(sorted(e[1] for e in buttons), sorted([CLOSE, INSTALL, MINIMIZE]),
                  "the buttons on offer (the zoom button does nothing and is left out)")
     for role, name, value, actions, enabled in buttons:
         expect(enabled and actions.count("Press") == 1,
                f"{name!r} is an enabled button with one press action: {actions}")
 
-    accessible_press(on_show(window, "Install"))
+    accessible_press(on_show(window, INSTALL))
     window.wait_for_text(FAILED)
     window.wait_still()  # the failed screen's entrance
     elements = wait_until(look, bool, "a whole look at the failed screen")
     expect(("heading", FAILED) in [(e[0], e[1]) for e in elements],
            f"the failed screen's heading is a heading: {elements}")
     buttons = {e[1]: e for e in elements if e[0] == "push button"}
-    for name in ("Try again", "Open with Creative Cloud"):
+    for name in (TRY_AGAIN, OPEN):
         expect(name in buttons and buttons[name][3].count("Press") == 1,
                f"{name!r} is a button with one press action: {buttons.get(name)}")
 
     accessibles = {a.name: a for a in window.accessibles()}
-    opener = accessibles["Open with Creative Cloud"]
+    opener = accessibles[OPEN]
     accessible_press(opener)
     wait_until(opened, bool, "call of the opener after the first press", timeout=5)
     expect_equal(opened(), ["file://" + run.package_path()], "what the first press opened")
     # "Try again" sends the failed screen on its way out as the ready screen
     # comes in; its buttons, still offering their press to a screen reader
     # while it fades, take no more presses.
-    accessible_press(accessibles["Try again"])
+    accessible_press(accessibles[TRY_AGAIN])
     wait_until(window.names, lambda names: READY in names, "ready screen coming in")
     accessible_press(opener)
     keeps(opened, ["file://" + run.package_path()],
@@ -118,7 +116,7 @@ def screen_reader(run):
 
     # The second install works: the done screen's heading is a heading too.
     window.wait_still()  # the ready screen's entrance
-    accessible_press(on_show(window, "Install"))
+    accessible_press(on_show(window, INSTALL))
     window.wait_for_text(DONE)
     wait_until(look, lambda elements: ("heading", DONE) in [(e[0], e[1]) for e in elements],
                "the done screen's heading as a heading")
@@ -143,25 +141,23 @@ def screen_reader_focus_follows(run):
     # As a screen reader's user finds it: the window active.
     wait_until(lambda: window.accessibles()[0].getState().contains(pyatspi.STATE_ACTIVE), bool,
                "the window active")
-    install = on_show(window, "Install")
+    install = on_show(window, INSTALL)
     install.queryComponent().grabFocus()
-    wait_until(lambda: focused() and focused().name, lambda name: name == "Install",
+    wait_until(lambda: focused() and focused().name, lambda name: name == INSTALL,
                "the focus on Install")
     accessible_press(install)
-    message = ("The install did not finish. "
-               "Error: signature <b>bad</b><br><br><br><br><br><br> Code 42")
     landed = wait_until(lambda: focused() and (focused().name, focused().description),
-                        lambda seen: seen and seen[0] == "Try again", "the focus on Try again")
-    expect_equal(landed, ("Try again", f"{FAILED}. {message}"),
+                        lambda seen: seen and seen[0] == TRY_AGAIN, "the focus on Try again")
+    expect_equal(landed, (TRY_AGAIN, f"{FAILED}. {FAILS_ONCE}"),
                  "the focused button and what a screen reader hears with it")
     # Try again pressed with the focus on the window's Close button.
-    close = on_show(window, "Close")
+    close = on_show(window, CLOSE)
     close.queryComponent().grabFocus()
-    wait_until(window.focused, lambda name: name == "Close", "the focus on Close")
-    accessible_press(on_show(window, "Try again"))
+    wait_until(window.focused, lambda name: name == CLOSE, "the focus on Close")
+    accessible_press(on_show(window, TRY_AGAIN))
     window.wait_for_text(READY)
     window.wait_still()
-    expect_equal(window.focused(), "Close", "the focus on the ready screen")
+    expect_equal(window.focused(), CLOSE, "the focus on the ready screen")
 
 
 @case
@@ -190,7 +186,7 @@ def bar_speaks_its_progress(run):
                     if role == "progress bar" and float(at) >= pressed]
 
         pressed = time.monotonic()
-        window.click("Install")
+        window.click(INSTALL)
         window.wait_for_text(DONE, timeout=20)
         done = time.monotonic()
         bar = wait_until(bar_events, lambda bar: bar and bar[-1][1] == 1.0,

@@ -8,11 +8,8 @@ import time
 
 from cases.accessibility import accessible_press
 from cases.keyboard import press_keys
-from harness import DONE, FAILED, PREMIERE_2026, case, expect, expect_equal, keeps, wait_until
-
-READY = "Adds the Korvane panel to Adobe Premiere Pro 2026."
-WORKING = "Installing Korvane…"
-OPEN = "Open with Creative Cloud"
+from harness import (DONE, FAILED, INSTALL, OPEN, PREMIERE_2026, READY, WORKING, case, expect,
+                     expect_equal, keeps, poll, scaled, wait_unchanged, wait_until)
 
 
 def screen_of(names):
@@ -27,12 +24,7 @@ def screen_of(names):
 def names_on_show(window, timeout=2):
     """The names on show, read again while a walk finds the tree changing
     under it."""
-    deadline = time.monotonic() + timeout
-    names = window.names()
-    while not names and time.monotonic() < deadline:
-        time.sleep(0.05)
-        names = window.names()
-    return names
+    return poll(window.names, bool, timeout)[0]
 
 
 def minimised(run, window):
@@ -66,34 +58,27 @@ def effect_seen(run, window, opened):
 def settled_effect(run, window, opened, before, timeout=10):
     """The effect once it has stopped changing for a second, or what is seen
     when the time is up."""
-    deadline = time.monotonic() + timeout
-    seen, since = effect_seen(run, window, opened), time.monotonic()
-    while time.monotonic() < deadline:
-        time.sleep(0.1)
+    seen = [effect_seen(run, window, opened), time.monotonic(), False]
+
+    def look():
         now = effect_seen(run, window, opened)
-        if now is None:
-            continue
-        if now != seen:
-            seen, since = now, time.monotonic()
-        elif seen != before and time.monotonic() - since >= 1:
-            break
-    return seen
+        if now is not None and now != seen[0]:
+            seen[:2] = now, time.monotonic()
+        seen[2] = now is not None
+        return seen[0]
+
+    def settled(effect):
+        return seen[2] and effect != before and time.monotonic() - seen[1] >= scaled(1)
+
+    return poll(look, settled, timeout, interval=0.1)[0]
 
 
 def buttons_at_rest(window):
     """The buttons on show once they stand still: a new screen rises into
     place as it fades in."""
-    def places():
-        return [(e.name, e.x, e.y) for e in window.shown() if e.role == "push button"]
-
-    last = [None]
-
-    def still():
-        now = places()
-        moved, last[0] = now != last[0], now
-        return not moved and now
-
-    return wait_until(still, bool, "buttons at rest")
+    return wait_unchanged(
+        lambda: [(e.name, e.x, e.y) for e in window.shown() if e.role == "push button"],
+        "buttons at rest", calm=0.05)
 
 
 @case
@@ -106,7 +91,7 @@ def open_with_creative_cloud_by_mouse(run):
     opened = run.opener()
     window = run.start()
     run.wait_ready()
-    window.click("Install")
+    window.click(INSTALL)
     window.wait_for_text(FAILED)
     buttons_at_rest(window)
     placed = window.position()
@@ -135,10 +120,8 @@ def open_with_creative_cloud_by_mouse(run):
 
     resting = brightest(run.desktop.pixels(*label))
     run.desktop.xdotool("mousemove", *map(str, centre), "mousedown", "1")
-    deadline = time.monotonic() + 2
-    held = brightest(run.desktop.pixels(*label))
-    while held > resting * 0.7 and time.monotonic() < deadline:
-        held = brightest(run.desktop.pixels(*label))
+    held, _ = poll(lambda: brightest(run.desktop.pixels(*label)),
+                   lambda held: held < resting * 0.7, 2, interval=0)
     expect(held < resting * 0.7, f"the label dims while held: brightest {held}, resting {resting}")
     moves = []
     for step in range(1, 7):
@@ -161,7 +144,7 @@ def arrive(run, screen):
     window = run.start()
     run.wait_ready()
     if screen != "ready":
-        window.click("Install")
+        window.click(INSTALL)
         window.wait_for(lambda shown: screen_of([e.name for e in shown]) == screen,
                         f"the {screen} screen")
         buttons_at_rest(window)
@@ -214,28 +197,32 @@ def every_button_three_ways(run, screen):
     expect(not differ, "the three ways differ:\n" + "\n".join(differ))
 
 
-@case
+# A fresh window for each way of using each button.
+@case(timeout=300)
 def ready_buttons_three_ways(run):
     run.applications(PREMIERE_2026)
     run.agent("succeeds.sh")
     every_button_three_ways(run, "ready")
 
 
-@case
+# A fresh window for each way of using each button.
+@case(timeout=300)
 def working_buttons_three_ways(run):
     run.applications(PREMIERE_2026)
     run.agent("slow.sh")
     every_button_three_ways(run, "working")
 
 
-@case
+# A fresh window for each way of using each button.
+@case(timeout=300)
 def failed_buttons_three_ways(run):
     run.applications(PREMIERE_2026)
     run.failing_agent("Error: Premiere Pro is running.\n")
     every_button_three_ways(run, "failed")
 
 
-@case
+# A fresh window for each way of using each button.
+@case(timeout=300)
 def done_buttons_three_ways(run):
     run.applications(PREMIERE_2026)
     run.agent("succeeds.sh")

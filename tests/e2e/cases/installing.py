@@ -5,8 +5,10 @@ import os
 import shutil
 import time
 
-from harness import (AGENT_PATH, DONE, FAILED, PREMIERE_2025, PREMIERE_2026, case, expect,
-                     expect_equal, install_and_finish, keeps, wait_until)
+from harness import (AGENT_PATH, DONE, FAILED, FAILS_ONCE, INSTALL, NO_AGENT, NO_PACKAGE, OPEN,
+                     PREMIERE_2025, PREMIERE_2026, READY, READY_WITHOUT_PREMIERE, STEPS, TRY_AGAIN,
+                     WORKING, case, expect, expect_equal, failure_message, install_and_finish, keeps,
+                     wait_until)
 
 
 @case
@@ -14,7 +16,7 @@ def install_succeeds(run):
     run.applications(PREMIERE_2025, PREMIERE_2026, "Adobe Photoshop 2026")
     run.agent("succeeds.sh")
     window = run.start()
-    expect("Adds the Korvane panel to Adobe Premiere Pro 2026." in run.wait_ready(),
+    expect(READY in run.wait_ready(),
            "the ready screen names the newest Premiere Pro")
     expect(os.path.isabs(run.package_path()) and os.path.isfile(run.package_path()),
            f"the build has its package at {run.package_path()}")
@@ -27,19 +29,18 @@ def agent_fails_then_try_again(run):
     run.agent("fails_once.sh")
     window = run.start()
     run.wait_ready()
-    window.click("Install")
+    window.click(INSTALL)
     window.wait_for_text(FAILED)
     # Only the install's last two lines, never the listing (which names Korvane).
-    message = window.wait_for_text("The install did not finish. "
-                                   "Error: signature <b>bad</b><br><br><br><br><br><br> Code 42")
+    message = window.wait_for_text(FAILS_ONCE)
     # As plain text the tags stay one short line; read as markup they would
     # break it into seven.
     expect(message.height < 48, f"the message is shown as plain text, one line high: {message}")
-    window.wait_for_text("Open with Creative Cloud")
-    window.click("Try again")
-    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
+    window.wait_for_text(OPEN)
+    window.click(TRY_AGAIN)
+    window.wait_for_text(READY)
     window.wait_still()  # the ready screen's entrance
-    window.click("Install")
+    window.click(INSTALL)
     window.wait_for_text(DONE)
     expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]] * 2,
                  "the agent's invocations over two installs")
@@ -48,12 +49,11 @@ def agent_fails_then_try_again(run):
 @case
 def no_agent(run):
     window = run.start()
-    expect("Adds the Korvane panel to Adobe Premiere Pro 2027 or newer." in run.wait_ready(),
+    expect(READY_WITHOUT_PREMIERE in run.wait_ready(),
            "the ready screen without Premiere Pro")
-    window.click("Install")
+    window.click(INSTALL)
     window.wait_for_text(FAILED)
-    window.wait_for_text("Adobe's plugin installer was not found. "
-                         "Install or open Creative Cloud Desktop once, then try again.")
+    window.wait_for_text(NO_AGENT)
 
 
 @case
@@ -70,13 +70,12 @@ def package_missing(run):
     run.agent("succeeds.sh")
     window = run.start(app)
     run.wait_ready()
-    window.click("Install")
-    missing = "The plugin file is missing from this installer. Download it again."
-    window.wait_for_text(missing)
-    window.click("Open with Creative Cloud")
+    window.click(INSTALL)
+    window.wait_for_text(NO_PACKAGE)
+    window.click(OPEN)
 
     def failed_screen_stays():
-        return window.process.poll() is None and window.wait_for_text(missing, timeout=2) is not None
+        return window.process.poll() is None and window.wait_for_text(NO_PACKAGE, timeout=2) is not None
 
     keeps(failed_screen_stays, True, "Open with Creative Cloud leaves the failed screen in place",
           seconds=0.5)
@@ -97,24 +96,22 @@ def slow_agent(run):
     # The dot field in the right-hand part of the window, where no text is.
     frame = window.frame()
     area = (frame.x + 480, frame.y + 140, 200, 220)
-    window.click("Install")
-    steps = [f"Found {PREMIERE_2026}", "Found Adobe's plugin installer", "Installed Korvane"]
+    window.click(INSTALL)
+    steps = list(STEPS)
     looks = []  # the finished steps on show at each look, until the done screen
 
     def look_until(condition, what, timeout=20):
-        deadline = time.monotonic() + timeout
-        while True:
+        def look():
             names = window.names()
             shown = [name for name in names if name in steps]
             # An empty look is a walk the tree changed under; the done screen
             # counts only while the working screen still fades out beside it.
             if names and (DONE not in names or shown):
                 looks.append(shown)
-            if condition(names):
-                return names
-            expect(window.process.poll() is None and time.monotonic() < deadline,
-                   f"no {what} within {timeout} s; the window shows {names}")
-            time.sleep(0.02)
+            return names
+
+        return wait_until(look, condition, what, timeout, interval=0.02,
+                          check=lambda: window.running(what))
 
     look_until(lambda names: run.calls(), "start of the agent")
     during = window.names()
@@ -123,10 +120,10 @@ def slow_agent(run):
                "change of the dot field while the agent works")
     expect(not run.agent_ended("--install"), "the agent still works while the window is checked")
     expect(steps[0] in during and steps[1] in during and steps[2] not in during
-           and "Installing Korvane…" in during,
+           and WORKING in during,
            f"while the agent works, the two steps before it and the status line show: {during}")
     # A screen reader tells the finished steps from the one under way.
-    wanted = {steps[0]: "done", steps[1]: "done", "Installing Korvane…": ""}
+    wanted = {steps[0]: "done", steps[1]: "done", WORKING: ""}
     wait_until(lambda: {a.name: a.description for a in window.accessibles() if a.name in wanted},
                lambda described: described == wanted,
                "description of the finished steps as done, and none of the step under way",
@@ -147,13 +144,12 @@ def huge_last_line(run):
     run.agent("fails_with_a_long_line.sh")
     window = run.start()
     run.wait_ready()
-    window.click("Install")
+    window.click(INSTALL)
     # The last two lines, the second cut to its last 2,000 characters.
-    window.wait_for_text("The install did not finish. Preparing Korvane.ccx …" + "x" * 1997 + "END",
-                         timeout=30)
+    window.wait_for_text(failure_message("Preparing Korvane.ccx …" + "x" * 1997 + "END"), timeout=30)
     seen = time.time()
     print(f"the failed screen was seen {seen - run.agent_ended_at('--list'):.2f} s after "
           "the agent's listing ended")
     # The window answers a click at once: Try again brings back the ready screen.
-    window.click("Try again")
-    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2027 or newer.", timeout=3)
+    window.click(TRY_AGAIN)
+    window.wait_for_text(READY_WITHOUT_PREMIERE, timeout=3)

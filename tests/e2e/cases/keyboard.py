@@ -3,24 +3,22 @@ follows them and the ring, the intro that takes no press, the quit keys
 mid-install."""
 
 import os
-import time
 
 from cases.accessibility import accessible_press
-from harness import (DONE, DONE_INSTRUCTION, FAILED, FOOTER, PREMIERE_2026, case,
-                     closes_while_agent_runs, expect, expect_equal, keeps, wait_until)
+from harness import (CLOSE, DONE, DONE_INSTRUCTION, FAILED, FAILS_ONCE, FINISH, FOOTER, INSTALL,
+                     MINIMIZE, OPEN, PREMIERE_2026, READY, TRY_AGAIN, case, closes_while_agent_runs,
+                     expect, expect_equal, keeps, poll, wait_until)
 
 
 def focus_ring_shown(run, button, expected):
     """Whether the focus ring is drawn around the button, given a moment to
     become what is expected: bone 4 points left of the button, inside the
     2-point outline that lies 3 points outside its shape."""
-    deadline = time.monotonic() + 2
-    while True:
+    def shown():
         red, green, blue = run.desktop.pixels(button.x - 4, button.y + button.height // 2, 1, 1)
-        shown = min(red, green, blue) > 200
-        if shown == expected or time.monotonic() > deadline:
-            return shown
-        time.sleep(0.05)
+        return min(red, green, blue) > 200
+
+    return poll(shown, lambda seen: seen == expected, 2)[0]
 
 
 def press_keys(run, window, *keys):
@@ -30,11 +28,7 @@ def press_keys(run, window, *keys):
     for key in keys:
         before = window.focused()
         run.desktop.xdotool("key", key)
-        deadline = time.monotonic() + 1
-        after = window.focused()
-        while after == before and time.monotonic() < deadline:
-            time.sleep(0.05)
-            after = window.focused()
+        after, _ = poll(window.focused, lambda after: after != before, 1)
         focused.append(after)
     return focused
 
@@ -59,19 +53,19 @@ def keyboard_installs(run):
     run.agent("succeeds.sh")
     window = run.start()
     run.wait_ready()
-    install = window.button("Install")
+    install = window.button(INSTALL)
     # The reveal gives no focus; Install is no default button: Return alone
     # presses nothing.
     expect_equal(press_keys(run, window, "Return"), [None], "the focus after Return")
     expect(not focus_ring_shown(run, install, False), "no focus ring before Tab")
-    expect_equal(press_keys(run, window, "Tab"), ["Install"], "the focus after the first Tab")
+    expect_equal(press_keys(run, window, "Tab"), [INSTALL], "the focus after the first Tab")
     # Tab, taken after Return, found Install on a ready screen still in place.
-    expect(run.calls() == [] and "Install" in window.names(), "Return pressed nothing")
+    expect(run.calls() == [] and INSTALL in window.names(), "Return pressed nothing")
     expect(focus_ring_shown(run, install, True), "Install shows its focus ring")
     # Space: the focus waits out the working screen, which has no button,
     # and lands on Done, where the user goes on with Space alone.
     run.desktop.xdotool("key", "space")
-    focus_lands_on(run, window, "Done", f"{DONE}. {DONE_INSTRUCTION}")
+    focus_lands_on(run, window, FINISH, f"{DONE}. {DONE_INSTRUCTION}")
     run.desktop.xdotool("key", "Return", "KP_Enter")
     keeps(lambda: window.process.poll(), None, "the window after Return and Enter on Done", 0.5)
     run.desktop.xdotool("key", "space")
@@ -87,22 +81,20 @@ def keyboard_tries_again(run):
     window = run.start()
     run.wait_ready()
     press_keys(run, window, "Tab", "space")
-    message = ("The install did not finish. "
-               "Error: signature <b>bad</b><br><br><br><br><br><br> Code 42")
-    focus_lands_on(run, window, "Try again", f"{FAILED}. {message}")
+    focus_lands_on(run, window, TRY_AGAIN, f"{FAILED}. {FAILS_ONCE}")
     run.desktop.xdotool("key", "Return", "KP_Enter")
     keeps(lambda: window.names().count(FAILED), 1, "the failed screen after Return and Enter", 0.5)
     # From Try again, Tab goes through the other button and the message below
     # them, then the window's, and round again. The greyed zoom button takes
     # no focus.
     expect_equal(press_keys(run, window, *["Tab"] * 5, "shift+Tab", "Tab"),
-                 ["Open with Creative Cloud", message, "Close", "Minimize", "Try again",
-                  "Minimize", "Try again"], "the focus after each Tab and Shift+Tab")
+                 [OPEN, FAILS_ONCE, CLOSE, MINIMIZE, TRY_AGAIN, MINIMIZE, TRY_AGAIN],
+                 "the focus after each Tab and Shift+Tab")
     # Space alone tries again, and Space alone installs again.
     run.desktop.xdotool("key", "space")
-    focus_lands_on(run, window, "Install", "")
+    focus_lands_on(run, window, INSTALL, "")
     run.desktop.xdotool("key", "space")
-    focus_lands_on(run, window, "Done", f"{DONE}. {DONE_INSTRUCTION}")
+    focus_lands_on(run, window, FINISH, f"{DONE}. {DONE_INSTRUCTION}")
     expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]] * 2,
                  "two installs by Space")
 
@@ -118,24 +110,24 @@ def click_gives_no_focus(run):
     window = run.start()
     run.wait_ready()
     one_install = [["--install", run.package_path()], ["--list", "all"]]
-    expect_equal(press_keys(run, window, "Tab"), ["Install"], "the focus after Tab")
-    window.click("Install")
+    expect_equal(press_keys(run, window, "Tab"), [INSTALL], "the focus after Tab")
+    window.click(INSTALL)
     window.wait_for_text(FAILED)
     window.wait_still()
     expect_equal(window.focused(), None, "the focus on the failed screen after the click")
     run.desktop.xdotool("key", "space")
     keeps(lambda: (run.calls(), FAILED in window.names()), (one_install, True),
           "the failed screen after a stray Space", 0.5)
-    expect_equal(press_keys(run, window, "Tab"), ["Try again"], "the focus after Tab")
-    try_again = window.button("Try again")
+    expect_equal(press_keys(run, window, "Tab"), [TRY_AGAIN], "the focus after Tab")
+    try_again = window.button(TRY_AGAIN)
     expect(focus_ring_shown(run, try_again, True), "Try again shows its focus ring")
     heading = window.wait_for_text(FAILED)
     run.desktop.xdotool("mousemove", str(heading.x + 10), str(heading.y + heading.height // 2),
                         "click", "1")
     expect(not focus_ring_shown(run, try_again, False), "no focus ring after a mouse click")
-    expect_equal(window.focused(), "Try again", "the focus after the mouse click")
-    window.click("Try again")
-    window.wait_for_text("Adds the Korvane panel to Adobe Premiere Pro 2026.")
+    expect_equal(window.focused(), TRY_AGAIN, "the focus after the mouse click")
+    window.click(TRY_AGAIN)
+    window.wait_for_text(READY)
     window.wait_still()
     expect_equal(window.focused(), None, "the focus on the ready screen after the click")
     run.desktop.xdotool("key", "space")
@@ -184,7 +176,7 @@ def intro_takes_no_press(run):
         frame = window.frame()
         window.wait_for(lambda shown: 0 < (bar_value() or 0) < 1, "the intro under way")
         # Found first, so that the presses follow one another closely.
-        install = next(a for a in every_accessible(window) if a.name == "Install")
+        install = next(a for a in every_accessible(window) if a.name == INSTALL)
         fills = [bright_letters()]
         run.desktop.xdotool("key", "space", "Tab", "Tab", "Tab")
         focused = window.focused()
@@ -195,12 +187,12 @@ def intro_takes_no_press(run):
         print(f"attempt {attempt}: the presses came after the intro (the bar's value {value})")
     expect(value < 1, f"the presses came while the intro played (the bar's value {value})")
     # Round the window's buttons: Close, Minimize and Close again.
-    expect_equal(focused, "Close", "the focus after three Tabs during the intro")
+    expect_equal(focused, CLOSE, "the focus after three Tabs during the intro")
     while FOOTER not in window.names():
         fills.append(bright_letters())
     fills.append(bright_letters())
     # An install started during the intro would show its working screen now.
-    expect(run.calls() == [] and "Install" in window.names(),
+    expect(run.calls() == [] and INSTALL in window.names(),
            f"nothing started; the ready screen shows {window.names()}")
     expect(fills == sorted(fills) and fills[-1] > fills[0],
            f"the bar's letters only grow brighter over the intro: {fills}")

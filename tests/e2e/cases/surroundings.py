@@ -11,8 +11,8 @@ import pwd
 import signal
 import subprocess
 
-from harness import (AGENT_PATH, DONE, FAILED, HERE, PREMIERE_2026, case, expect, expect_equal,
-                     install_and_finish, wait_until)
+from harness import (AGENT_PATH, DONE, FAILED, FINISH, HERE, INSTALL, OPEN, PREMIERE_2026, TITLE,
+                     case, expect, expect_equal, install_and_finish, wait_until)
 from traces import files_written
 
 
@@ -30,7 +30,7 @@ def started_by_a_launcher(run):
                      "KORVANE_TEST_MARKER": "set by the launcher"},
         preexec_fn=lambda: signal.signal(signal.SIGCHLD, signal.SIG_IGN))
     run.wait_ready()
-    expect_equal(window.frame().name, "Install Korvane", "the window's title")
+    expect_equal(window.frame().name, TITLE, "the window's title")
     install_and_finish(run, window)
     expect_equal(run.agent_environment(), run.env, "the agent's environment")
 
@@ -109,8 +109,8 @@ def terminal_signals_leave_the_install_be(run):
             os.remove(run.agent_log)
         window = run.start(preexec_fn=os.setpgrp)
         run.wait_ready()
-        window.click("Install")
-        window.wait_for(lambda shown: run.calls(), "the agent's start", timeout=10)
+        window.click(INSTALL)
+        window.wait_for(lambda shown: run.calls(), "the agent's start")
         os.killpg(window.process.pid, sent)
         expect_equal(window.wait_exit(5), -sent, f"the installer's end by {sent.name}")
         expect(not run.agent_ended("--install"), "the agent is still at work when the window is gone")
@@ -130,10 +130,10 @@ def agent_reads_the_terminal(run):
     window = run.start(tracer=["/usr/bin/python3", "-B", f"{HERE}/background_job.py",
                                terminal_name])
     run.wait_ready()
-    window.click("Install")
+    window.click(INSTALL)
     window.wait_for_text(DONE, timeout=15)
     expect(run.agent_ended("--install"), "the agent ran to its end")
-    window.click("Done")
+    window.click(FINISH)
     expect_equal(window.wait_exit(5), 0, "exit status after Done")
     os.close(terminal)
 
@@ -158,7 +158,7 @@ def processes_started_by(run):
 def window_geometry(run):
     """Where the installer's window is on the screen, found by its title;
     None until it is mapped."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Install Korvane$",
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$",
                             "getwindowgeometry", "--shell"],
                            env=run.desktop.env, capture_output=True, text=True)
     values = dict(line.split("=", 1) for line in found.stdout.split() if "=" in line)
@@ -215,9 +215,9 @@ def opener_gets_the_starting_environment(run):
     run.failing_agent("Error: Premiere Pro is running.\n")
     window = run.start()
     run.wait_ready()
-    window.click("Install")
+    window.click(INSTALL)
     window.wait_for_text(FAILED)
-    window.click("Open with Creative Cloud")
+    window.click(OPEN)
     wait_until(lambda: os.path.exists(noted) and os.path.getsize(noted) > 0, bool,
                "the opener's note", timeout=10)
     with open(noted) as file:

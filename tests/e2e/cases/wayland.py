@@ -9,7 +9,7 @@ import shutil
 import socket
 import subprocess
 
-from harness import DONE, PREMIERE_2026, case, expect, expect_equal, wait_until
+from harness import DONE, PREMIERE_2026, TITLE, case, expect, expect_equal, scaled, wait_until
 
 # Where the compositor shows nothing, a colour of its own that nothing of the
 # window's has.
@@ -43,7 +43,7 @@ def start_weston(run):
 def stop(process):
     process.terminate()
     try:
-        process.wait(5)
+        process.wait(scaled(5))
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
@@ -187,14 +187,14 @@ def wayland_plugin_missing(run):
                    "XDG_SESSION_TYPE": "wayland"}
         window = run.start(env_changes=wayland)
         run.wait_ready()
-        expect_equal(window.frame().name, "Install Korvane", "the window on the X display")
+        expect_equal(window.frame().name, TITLE, "the window on the X display")
         run.desktop.xdotool("key", "ctrl+q")
         expect_equal(window.wait_exit(5), 0, "exit status after Ctrl+Q")
         window.stop()
 
         alone = subprocess.run([run.app], env={**{k: v for k, v in run.env.items()
                                                    if k != "DISPLAY"}},
-                               capture_output=True, text=True, timeout=30)
+                               capture_output=True, text=True, timeout=scaled(30))
         expect_equal((alone.returncode, alone.stdout), (1, ""), "status and output without X")
         expect_equal(alone.stderr,
                      "Install Korvane needs a graphical display, and Qt's Wayland plugin is not "

@@ -5,8 +5,9 @@ on the picture and used from the keys, the close button mid-install."""
 import os
 import shutil
 
-from harness import (AGENT_PATH, FOOTER, PREMIERE_2026, case, closes_while_agent_runs, expect,
-                     expect_equal, keeps, wait_until)
+from harness import (AGENT_PATH, CLOSE, COPY, FAILURE, FOOTER, INSTALL, LOOKING, PREMIERE_2026,
+                     SELECT_ALL, TRY_AGAIN, case, closes_while_agent_runs, expect, expect_equal,
+                     failure_message, keeps, wait_until)
 
 
 @case
@@ -17,18 +18,18 @@ def controls_keep_their_press(run):
     run.wait_ready()
     placed = window.position()
     # Pressed, moved off and released elsewhere: no click, and the window stays.
-    for name in ("Close", "Install"):
+    for name in (CLOSE, INSTALL):
         button = window.button(name)
         run.desktop.drag(button.x + button.width // 2, button.y + button.height // 2, 0, 30)
         keeps(window.position, placed, f"the window after a press on {name} moved off it",
               seconds=0.3)
-    expect(window.process.poll() is None and run.calls() == [] and "Install" in window.names(),
+    expect(window.process.poll() is None and run.calls() == [] and INSTALL in window.names(),
            "neither press dragged off its button clicked it")
     # Pressed, moved 30 points along the button and released on it: a click.
-    install = window.button("Install")
+    install = window.button(INSTALL)
     expect(install.width // 2 > 30, f"Install is wide enough to move 30 points on: {install}")
     run.desktop.drag(install.x + install.width // 2, install.y + install.height // 2, 30, 0)
-    window.wait_for_text("Looking for Premiere Pro…")
+    window.wait_for_text(LOOKING)
     expect_equal(window.position(), placed, "the window after a press on Install moved 30 points")
 
 
@@ -54,9 +55,9 @@ def long_failure(length):
     first = "Checking the package"
     last = "and these are the agent's last words."
     body = " ".join(f"Check {n} of the panel's manifest found a problem." for n in range(1, 100))
-    second = body[:length - len("The install did not finish. ") - len(first) - len(last) - 2]
+    second = body[:length - len(failure_message("")) - len(first) - len(last) - 2]
     second += " " + last
-    return f"{first}\n{second}\n", f"The install did not finish. {first} {second}"
+    return f"{first}\n{second}\n", failure_message(f"{first} {second}")
 
 
 @case
@@ -67,11 +68,11 @@ def long_failure_message(run):
     window = run.start()
     run.wait_ready()
     placed = window.position()
-    window.click("Install")
+    window.click(INSTALL)
     window.wait_for_text(message)
     window.wait_still()  # the failed screen's entrance
     shown = window.wait_for_text(message)
-    try_again = window.button("Try again")
+    try_again = window.button(TRY_AGAIN)
     footer = window.wait_for_text(FOOTER)
     top, bottom = placed[1], placed[1] + 440
     expect(top < try_again.y and try_again.y + try_again.height <= footer.y - 10 and
@@ -93,7 +94,7 @@ def long_failure_message(run):
     scrolled = window.wait_for_text(message)
     expect(try_again.y - 14 <= scrolled.y + scrolled.height <= try_again.y - 10,
            f"the message scrolled to its end, just above the buttons: {scrolled}, {try_again}")
-    expect_equal(window.button("Try again").y, try_again.y, "where Try again is after scrolling")
+    expect_equal(window.button(TRY_AGAIN).y, try_again.y, "where Try again is after scrolling")
     # Clicked into, the whole message is selected and copied; keys scroll it.
     run.desktop.xdotool("mousemove", str(scrolled.x + 100), str(try_again.y - 24), "click", "1",
                         "key", "ctrl+a", "key", "ctrl+c", "key", "Home")
@@ -117,7 +118,7 @@ def close_while_agent_runs(run):
     run.applications(PREMIERE_2026)
     run.agent("slow.sh")
     # The window's own close button, drawn at its top left.
-    closes_while_agent_runs(run, lambda window: window.click("Close"), "the close button")
+    closes_while_agent_runs(run, lambda window: window.click(CLOSE), "the close button")
 
 
 def text_rows(run, x, top, width, height):
@@ -153,7 +154,7 @@ def sign_drawn(run, x, top, height, scale):
     return longest >= 10 * scale
 
 
-@case
+@case(screen="1600x1000x24")
 def failure_message_lines(run):
     """A long failure message shows whole lines, at its top and scrolled to
     its end by the keys, at either density, with the sign that there is more;
@@ -166,16 +167,16 @@ def failure_message_lines(run):
         window = run.start(env_changes={"QT_SCALE_FACTOR": str(scale)})
         run.wait_ready()
         # The accessibility tree speaks in points; the screen is in pixels.
-        install = window.button("Install")
+        install = window.button(INSTALL)
         run.desktop.xdotool("mousemove", str((install.x + install.width // 2) * scale),
                             str((install.y + install.height // 2) * scale), "click", "1")
         shown = window.wait_for(lambda elements: next(
-            (e for e in elements if e.name.startswith("The install did not finish.")), None),
+            (e for e in elements if e.name.startswith(FAILURE)), None),
             "the failure message")
         window.wait_still()
         message = window.wait_for_text(shown.name)
         # The visible area: from the message's top at rest to 12 points above the buttons.
-        top, bottom = message.y, window.button("Try again").y - 12
+        top, bottom = message.y, window.button(TRY_AGAIN).y - 12
         what = f"the {length or 'one-line'} message at {scale}x"
 
         def measure(where):
@@ -215,9 +216,6 @@ def failure_message_lines(run):
         window.stop()
 
 
-failure_message_lines.screen = "1600x1000x24"
-
-
 @case
 def failure_message_by_keys(run):
     """A keyboard user reaches the long message with Tab, sees its ring,
@@ -228,9 +226,9 @@ def failure_message_by_keys(run):
     run.failing_agent(output)
     window = run.start()
     run.wait_ready()
-    window.click("Install")
+    window.click(INSTALL)
     shown = window.wait_for(lambda elements: next(
-        (e for e in elements if e.name.startswith("The install did not finish.")), None),
+        (e for e in elements if e.name.startswith(FAILURE)), None),
         "the failure message")
     text = shown.name
     window.wait_still()
@@ -267,15 +265,15 @@ def failure_message_by_keys(run):
     part = run.desktop.selection("primary", lambda selected: 10 < len(selected) < 100)
     expect(10 < len(part) < 100 and part in text, f"part of the message selected: {part!r}")
     run.desktop.xdotool("mousemove", str(shown.x + 100), str(top + 8), "click", "3")
-    choose("Copy")
+    choose(COPY)
     expect_equal(run.desktop.selection("clipboard", lambda copied: copied == part), part,
                  "the clipboard after the menu's Copy")
     # The menu from the keys points at Copy; Down and Return choose Select All.
     run.desktop.xdotool("key", "Menu")
     window.wait_for(lambda elements: any(e.role == "menu item" for e in elements), "the menu")
     run.desktop.xdotool("key", "Down", "Return")
-    wait_until(window.names, lambda names: "Select All" not in names, "the menu closed")
+    wait_until(window.names, lambda names: SELECT_ALL not in names, "the menu closed")
     run.desktop.xdotool("mousemove", str(shown.x + 100), str(top + 8), "click", "3")
-    choose("Copy")
+    choose(COPY)
     expect_equal(run.desktop.selection("clipboard", lambda copied: copied == text), text,
                  "the clipboard after Select All and Copy from the menu")
