@@ -51,7 +51,7 @@
 <context>
     <name>Main</name>
     <message>
-        <location filename="../InstallKorvane/app/Main.qml" line="20"/>
+        <location filename="../InstallKorvane/app/Main.qml" line="17"/>
         <source>Install %1</source>
         <translation type="unfinished"></translation>
     </message>

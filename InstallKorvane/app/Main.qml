@@ -7,9 +7,6 @@ import InstallKorvane
 Window {
     id: window
 
-    // Cleared by the application where the platform's own buttons show.
-    property bool drawsWindowButtons: true
-
     width: 700
     height: 440
     minimumWidth: width
@@ -39,7 +36,7 @@ Window {
         WindowButtons {
             x: 14
             y: 14
-            visible: window.drawsWindowButtons
+            visible: WindowFrame.drawsWindowButtons
             onCloseClicked: window.close()
             onMinimizeClicked: window.showMinimized()
         }

@@ -3,6 +3,7 @@
 #include "progress_bar_accessible.h"
 #include "resources.h"
 #include "theme.h"
+#include "window_frame.h"
 
 #include <QLocale>
 #include <QQuickWindow>
@@ -28,15 +29,16 @@ void placeOnScreen(QWindow& window) {
 }
 
 // On macOS the platform draws its own window buttons over the content, and
-// no title text. With CustomizeWindowHint, Qt's cocoa windows get exactly the
-// buttons named (close and minimise; zoom stays shown but disabled) and,
-// without WindowFullscreenButtonHint, cannot go full screen.
+// no title text; the window, told by WindowFrame, draws none of its own.
+// With CustomizeWindowHint, Qt's cocoa windows get exactly the buttons named
+// (close and minimise; zoom stays shown but disabled) and, without
+// WindowFullscreenButtonHint, cannot go full screen.
 void useNativeWindowButtons([[maybe_unused]] QWindow& window) {
 #if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
     window.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                     Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                     Qt::ExpandedClientAreaHint | Qt::NoTitleBarBackgroundHint);
-    window.setProperty("drawsWindowButtons", false);
+    static_assert(!WindowFrame::drawsWindowButtons(), "the window would draw buttons beside these");
     hideTitleText(window);
 #endif
 }
