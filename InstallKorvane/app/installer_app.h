@@ -20,7 +20,7 @@ public:
     InstallerApp(const InstallerApp&) = delete;
     InstallerApp& operator=(const InstallerApp&) = delete;
 
-    int exec();
+    [[nodiscard]] int exec();
 
 private:
     // Set before the application object exists, which reads them.

@@ -13,8 +13,10 @@
 // windows by their background itself (macOS), the platform is asked to move it.
 // Elsewhere (X11) the window follows the pointer: window managers' moves on
 // request there lose the first points of a drag and run ahead on later ones.
+// Not final: QML creates it as a class of Qt's that derives from it.
 class WindowDragArea : public QQuickItem {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WindowDragArea)
     QML_ELEMENT
 
 public:

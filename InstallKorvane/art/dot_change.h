@@ -23,4 +23,5 @@ struct DotInk {
 // two pictures are within one level of each other everywhere. Both lists are
 // in the pattern's order, row by row from the top, left to right; a dot in one
 // and not the other counts as a dot of no size there.
-double largestLevelChange(std::span<const Dot> shown, std::span<const Dot> next, const DotInk& ink);
+[[nodiscard]] double largestLevelChange(std::span<const Dot> shown, std::span<const Dot> next,
+                                        const DotInk& ink);

@@ -27,12 +27,12 @@ struct DotFrame {
 
     // Whether the ripple's ring is on this frame: it started less than 3.2 s
     // before it, or has yet to start.
-    bool rippling() const;
+    [[nodiscard]] bool rippling() const;
 };
 
 // Grid points of a width × height canvas, drawn or not: the most dots one frame
 // can have.
-std::size_t dotGridPoints(double width, double height);
+[[nodiscard]] std::size_t dotGridPoints(double width, double height);
 
 // The dots of a frame, kept from one frame to the next so that a running field
 // reuses its memory instead of allocating on every frame.
@@ -43,7 +43,7 @@ public:
     // a diagonal (0 × 0, or not finite) has none.
     void compute(const DotFrame& frame);
 
-    const std::vector<Dot>& dots() const { return m_dots; }
+    [[nodiscard]] const std::vector<Dot>& dots() const { return m_dots; }
 
 private:
     std::vector<Dot> m_dots;

@@ -10,9 +10,9 @@
 #include <optional>
 
 // The wall clock, in seconds since 2001-01-01 00:00:00 UTC.
-double secondsSince2001();
+[[nodiscard]] double secondsSince2001();
 // `date` in seconds since 2001-01-01 00:00:00 UTC.
-double secondsSince2001(const QDateTime& date);
+[[nodiscard]] double secondsSince2001(const QDateTime& date);
 
 // The animated field of dots behind every screen: a grid of dots in bone,
 // largest at the top-right, breathing in a wave that travels across the grid,
@@ -23,18 +23,20 @@ double secondsSince2001(const QDateTime& date);
 // some pixel, or while the ripple runs: the wave is slow, and most frames
 // would draw the same picture again. It takes no pointer input, so clicks and
 // drags reach whatever lies behind it.
+// Not final: QML creates it as a class of Qt's that derives from it.
 class DotField : public QQuickItem {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DotField)
     QML_ELEMENT
-    Q_PROPERTY(double speed MEMBER m_speed NOTIFY speedChanged)
+    Q_PROPERTY(double speed MEMBER m_speed NOTIFY speedChanged FINAL)
     // Invalid means no ripple.
-    Q_PROPERTY(QDateTime rippleAt MEMBER m_rippleAt NOTIFY rippleAtChanged)
+    Q_PROPERTY(QDateTime rippleAt MEMBER m_rippleAt NOTIFY rippleAtChanged FINAL)
 
 public:
     explicit DotField(QQuickItem* parent = nullptr);
 
     // The frame the field shows at `now`, seconds since 2001-01-01 00:00:00 UTC.
-    DotFrame frameAt(double now) const;
+    [[nodiscard]] DotFrame frameAt(double now) const;
 
     // Where the field reads the time of each frame: the wall clock, unless a
     // test holds the picture still.

@@ -15,8 +15,9 @@
 // A popup that takes the focus and gives it back, or a switch to another
 // window and back, leaves it as it was.
 // Attached to an item: `button.KeyboardFocus.active`.
-class KeyboardFocus : public QObject {
+class KeyboardFocus final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KeyboardFocus)
     QML_ELEMENT
     QML_UNCREATABLE("KeyboardFocus is attached to an item.")
     QML_ATTACHED(KeyboardFocus)
@@ -29,7 +30,7 @@ public:
         return new KeyboardFocus(attachee);
     }
 
-    bool active() const { return m_active; }
+    [[nodiscard]] bool active() const { return m_active; }
 
 signals:
     void activeChanged();

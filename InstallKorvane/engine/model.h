@@ -18,6 +18,8 @@ class QTimer;
 // published field is announced by willChange() before it is stored, then by
 // the field's own change signal, also when the value written is the one
 // already there.
+// Not final: QML's `Model {}` creates it as a class of Qt's that derives from
+// it.
 class Model : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Model)

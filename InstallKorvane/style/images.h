@@ -7,7 +7,7 @@
 
 // Images by name: <resources>/Images/<name>.png, with <name>@2x.png beside it
 // for high-density screens (Qt's Image picks the @2x file by itself).
-QUrl imageUrl(const QString& name);
+[[nodiscard]] QUrl imageUrl(const QString& name);
 
 class Images final : public QObject {
     Q_OBJECT

@@ -20,17 +20,17 @@ inline const QString productWordmark = QStringLiteral("korvane-wordmark-white");
 
 // The standard ease-out timing curve, the cubic Bézier (0, 0, 0.58, 1): every
 // view's own animation runs on it.
-QEasingCurve easeOut();
+[[nodiscard]] QEasingCurve easeOut();
 
 // DotGothic16-Regular at `size` logical pixels.
-QFont displayFont(qreal size);
+[[nodiscard]] QFont displayFont(qreal size);
 // InterTight-Bold when `bold`, InterTight-Regular otherwise, at `size` logical pixels.
-QFont bodyFont(qreal size, bool bold = false);
+[[nodiscard]] QFont bodyFont(qreal size, bool bold = false);
 
 // The entries directly inside `fontsFolder` (hidden ones and folders included,
 // in the file system's order) whose extension is "ttf" in any case. Empty when
 // the folder cannot be listed.
-QStringList brandFontFiles(const QString& fontsFolder);
+[[nodiscard]] QStringList brandFontFiles(const QString& fontsFolder);
 
 // Makes every .ttf (any case) directly inside <resources>/Fonts usable by this
 // process. Silent on every failure. Needs the QGuiApplication; run once, before

@@ -17,7 +17,7 @@ inline void openForWriting(QFile& file) {
 // "folder", "not executable" (a script without the execute bit) and
 // "no interpreter" (an executable script without a "#!" line); returns its
 // path, where for any other kind nothing is made.
-inline QString makeUnstartableAgent(const QString& kind, const QString& folder) {
+[[nodiscard]] inline QString makeUnstartableAgent(const QString& kind, const QString& folder) {
     const QString path = folder + QStringLiteral("/agent");
     if (kind == u"folder")
         QDir(folder).mkdir(QStringLiteral("agent"));
@@ -38,6 +38,8 @@ inline QString makeUnstartableAgent(const QString& kind, const QString& folder) 
 // plugin package, an agent of the test's choosing started with this test's
 // own environment, and an opener that only records what it was asked to open.
 class Fixture {
+    Q_DISABLE_COPY_MOVE(Fixture)
+
 public:
     explicit Fixture(const QStringList& premiereFolders = {}, bool withPackage = true) {
         QDir folder(m_root.path());

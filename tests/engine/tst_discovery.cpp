@@ -12,7 +12,7 @@ namespace {
 
 // Makes each entry in `folder`: a trailing "/" makes a folder, a leading "->"
 // a link to nowhere, anything else an empty file.
-bool makeEntries(const QString& folder, const QStringList& entries) {
+[[nodiscard]] bool makeEntries(const QString& folder, const QStringList& entries) {
     for (const QString& entry : entries) {
         bool made = false;
         if (entry.endsWith(u'/'))
@@ -37,7 +37,7 @@ bool volumeFoldsCase() {
 
 } // namespace
 
-class DiscoveryTest : public QObject {
+class DiscoveryTest final : public QObject {
     Q_OBJECT
 
 private slots:

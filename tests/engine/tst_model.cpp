@@ -28,7 +28,7 @@ Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
 using namespace Qt::StringLiterals;
 
-class ModelTest : public QObject {
+class ModelTest final : public QObject {
     Q_OBJECT
 
 private slots:

@@ -57,7 +57,7 @@ std::optional<QList<int>> reportedNumbers(const RunResult& result, const QString
 
 } // namespace
 
-class RunnerTest : public QObject {
+class RunnerTest final : public QObject {
     Q_OBJECT
 
 private slots:

@@ -51,7 +51,7 @@ bool progressOnlyRises(const WriteLog& log) {
 
 } // namespace
 
-class SequenceTest : public QObject {
+class SequenceTest final : public QObject {
     Q_OBJECT
 
 private slots:

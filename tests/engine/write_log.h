@@ -11,6 +11,8 @@
 // the animation it was made in, and notes each write not announced exactly
 // once by willChange() beforehand.
 class WriteLog {
+    Q_DISABLE_COPY_MOVE(WriteLog)
+
 public:
     struct Write {
         QString text;       // e.g. "line=Installing Korvane…", "progress=1 ~ease-out 0.5"
@@ -44,7 +46,7 @@ public:
         });
     }
 
-    QStringList texts(bool withoutCreep = false) const {
+    [[nodiscard]] QStringList texts(bool withoutCreep = false) const {
         QStringList result;
         for (const Write& write : writes) {
             if (!(withoutCreep && write.creep))

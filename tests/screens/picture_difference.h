@@ -22,13 +22,13 @@ struct PictureDifference {
     long changed = 0;   // pixels in patches of change
     QRect where;        // the box around every patch of change
 
-    bool isChange() const { return !sameSize || changed > 0; }
+    [[nodiscard]] bool isChange() const { return !sameSize || changed > 0; }
 };
 
 // `now` against `earlier`, none of them empty; a picture of another size
 // than `now` among them is a change.
-PictureDifference pictureDifference(const QImage& now, const QList<QImage>& earlier);
+[[nodiscard]] PictureDifference pictureDifference(const QImage& now, const QList<QImage>& earlier);
 
 // One line for a person: "ok" or "FAIL", the picture's name, how much it
 // moved, and where it changed.
-QString describe(const QString& name, const PictureDifference& difference);
+[[nodiscard]] QString describe(const QString& name, const PictureDifference& difference);

@@ -7,7 +7,7 @@
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
 // Gives the view tests the installer's QML module and their fixture.
-class Setup : public QObject {
+class Setup final : public QObject {
     Q_OBJECT
 
 public slots:

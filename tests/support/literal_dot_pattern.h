@@ -10,8 +10,8 @@
 // The field's eight steps written out as plainly as they read, with the
 // absolute time in every sine: the reference the fast pattern is held to, and
 // the baseline its benchmark is compared with.
-inline std::vector<Dot> literalDots(double t, double w, double h, double speed,
-                                    std::optional<double> sinceRipple) {
+[[nodiscard]] inline std::vector<Dot> literalDots(double t, double w, double h, double speed,
+                                                  std::optional<double> sinceRipple) {
     std::vector<Dot> dots;
     const auto cols = static_cast<std::int64_t>(w / 22);
     const auto rows = static_cast<std::int64_t>(h / 22);
