@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Compiles every C++ translation unit of a Mac build on Linux, for arm64 and
-x86_64 macOS, against the headers of Debian 12's Qt 6.4 and of a Qt of 6.10 or
-later, with the project's warnings as errors; exits 1 on any error.
+x86_64 macOS, with the project's warnings as errors; exits 1 on any error.
 
-The translation units and their defines and include folders are read from a
-Linux build's compile_commands.json (tools/build.sh writes it), less the ones a
-Mac build leaves out. moc is run again for each Mac target with that target's
-predefined macros, since moc evaluates the preprocessor itself. The compiler
-is Zig's clang with the macOS SDK's C library headers, behind a private
-ccache; both it and the newer Qt are fetched by tools/setup-macos-check.sh.
-What this cannot see (linking, the SDK's availability annotations, a Mac Qt's
-configuration, the Objective-C++ file, run time) is listed in the README.
+The units Linux shares are compiled against the headers of Debian 12's Qt 6.4
+and of the Qt that is the Mac build's floor (KORVANE_MACOS_QT_FLOOR in
+CMakeLists.txt), the Mac-only ones against the floor alone. Their defines,
+include folders and Qt modules are read from a Linux build's
+compile_commands.json (tools/build.sh writes it), less the ones a Mac build
+leaves out: each unit sees the headers of the Qt modules its target links and
+no others. moc is run again for each Mac target with that target's predefined
+macros, since moc evaluates the preprocessor itself. One pass (the floor, arm64)
+is compiled without a precompiled header, with every project header also
+compiled on its own, so that a missing include fails; the other passes share a
+precompiled header of the Qt headers their units include. The compiler is
+Zig's clang with the macOS SDK's C library headers, behind a private ccache;
+both it and the floor's Qt are fetched by tools/setup-macos-check.sh. What this
+cannot see is listed in the README.
 """
 
 import argparse
@@ -48,14 +53,21 @@ def cache_folder():
     return Path(os.environ.get("KORVANE_MACOS_CHECK_CACHE") or Path(base) / "InstallKorvane" / "macos-check")
 
 
-def the_qts(cache):
-    """Debian 12's Qt and the newer one, each named by what its moc says of its version."""
-    newer = cache / "qt"
-    runner = [str(newer / "lib" / "ld-linux-x86-64.so.2"), "--library-path", str(newer / "lib"), str(newer / "moc")]
+def the_qts(cache, floor):
+    """Debian 12's Qt and the floor's, each named by what its moc says of its version."""
+    fetched = cache / "qt"
+    runner = [str(fetched / "lib" / "ld-linux-x86-64.so.2"), "--library-path", str(fetched / "lib"),
+              str(fetched / "moc")]
     qts = []
-    for include, moc in ((SYSTEM_QT, ["/usr/lib/qt6/libexec/moc"]), (newer / "include", runner)):
+    for include, moc in ((SYSTEM_QT, ["/usr/lib/qt6/libexec/moc"]), (fetched / "include", runner)):
         version = run(moc + ["--version"]).stdout.split()[-1]
         qts.append(Qt(version, include, moc))
+    # A Mac build compiles only against the floor or later; what the check
+    # compiles must be the floor itself, or an API between the two would pass.
+    if qts[-1].name.split(".")[:2] != floor.split("."):
+        sys.exit(f"tools/check-macos-compile.py: the Qt fetched into {fetched} is {qts[-1].name}, and the "
+                 f"Mac build's floor (KORVANE_MACOS_QT_FLOOR in CMakeLists.txt) is {floor}: raise the floor "
+                 f"to {'.'.join(qts[-1].name.split('.')[:2])}, or fetch the floor's Qt")
     return qts
 
 
@@ -65,6 +77,15 @@ class Unit:
     def __init__(self, source, defines, includes, qt_includes, warnings=()):
         self.source, self.defines, self.includes, self.qt_includes = source, defines, includes, qt_includes
         self.warnings = list(warnings)
+
+    def merged(self, others):
+        """This source with the flags of all the given units, as a folder's headers are compiled."""
+        for unit in others:
+            for field in ("defines", "includes", "qt_includes"):
+                values = getattr(self, field)
+                values += [v for v in getattr(unit, field) if v not in values]
+            self.warnings += [w for w in unit.warnings if w not in self.warnings]
+        return self
 
 
 def read_units(root, build):
@@ -102,22 +123,32 @@ def read_units(root, build):
     return units
 
 
-def moc_units(units):
-    """Headers that moc reads, each a unit of its own with the flags of its folder's units."""
+def folder_headers(units):
+    """The project headers beside the units, each with the flags of its folder's units."""
     by_folder = {}
     for unit in units.values():
         by_folder.setdefault(unit.source.parent, []).append(unit)
-    headers = []
-    for folder, folder_units in by_folder.items():
-        for header in sorted(folder.glob("*.h")):
-            if NEEDS_MOC.search(header.read_text()):
-                merged = Unit(header, [], [], [])
-                for unit in folder_units:
-                    for field in ("defines", "includes", "qt_includes"):
-                        values = getattr(merged, field)
-                        values += [v for v in getattr(unit, field) if v not in values]
-                headers.append(merged)
-    return headers
+    return [Unit(header, [], [], []).merged(folder_units)
+            for folder, folder_units in by_folder.items() for header in sorted(folder.glob("*.h"))]
+
+
+def qt_headers_of(paths):
+    """The Qt headers a set of files includes outside any #if: the ones every
+    Mac compile of them reads, whatever the Qt and the target."""
+    found = set()
+    for path in paths:
+        depth = 0
+        for line in path.read_text().splitlines():
+            directive = re.match(r"\s*#\s*(\w+)", line)
+            if not directive:
+                continue
+            if directive[1] in ("if", "ifdef", "ifndef"):
+                depth += 1
+            elif directive[1] == "endif":
+                depth -= 1
+            elif directive[1] == "include" and depth == 0:
+                found.update(QT_INCLUDE.findall(line))
+    return found - {"QTest"}
 
 
 def run(command, **kwargs):
@@ -167,22 +198,20 @@ def main():
     units = read_units(root, build)
     if not units:
         sys.exit(f"tools/check-macos-compile.py: no translation units in {build}/compile_commands.json")
-    headers = moc_units(units)
-    # Every unit is given every Qt module's headers and, first, one precompiled
-    # header of the Qt headers the project includes, made with the defines all
-    # units share: it parses Qt once a configuration rather than once a unit.
-    qt_modules = sorted({q for u in units.values() for q in u.qt_includes})
-    shared_defines = [d for d in next(iter(units.values())).defines if all(d in u.defines for u in units.values())]
-    qt_headers = sorted({m for u in units.values() for path in [u.source, *u.source.parent.glob("*.h")]
-                         for m in QT_INCLUDE.findall(path.read_text())} - {"QTest"})
+    (floor,) = re.findall(r"^set\(KORVANE_MACOS_QT_FLOOR ([0-9.]+)\)$", (root / "CMakeLists.txt").read_text(), re.M)
+    headers = folder_headers(units)
+    moc_headers = [h for h in headers if NEEDS_MOC.search(h.source.read_text())]
     out = build / "macos-check"
 
-    def prepare(qt, target):
-        """Predefined macros, the precompiled header and moc's output; the compile jobs."""
+    def prepare(qt, target, precompiled):
+        """Predefined macros, the precompiled headers and moc's output; the compile jobs."""
         config = out / f"qt-{qt.name}-{target}"
         (config / "objects").mkdir(parents=True, exist_ok=True)
         base = ["-target", target, "-std=c++20", "-O0", "-g0", "-fno-sanitize=all"]
-        qt_flags = [a for q in qt_modules for a in ("-isystem", str(qt.include / q))] + ["-isystem", str(shims)]
+
+        def qt_flags(unit):
+            return [a for q in unit.qt_includes for a in ("-isystem", str(qt.include / q))] + ["-isystem", str(shims)]
+
         # In its own folder: Zig leaves empty files named after its input there.
         result = run([str(compiler)] + base + ["-dM", "-E", "-x", "c++", "/dev/null"], env=environment, cwd=config)
         if result.returncode:
@@ -190,60 +219,91 @@ def main():
         predefs = config / "predefs.h"
         predefs.write_text(result.stdout)
 
-        prefix_text = (
-            "#include <QtCore/qglobal.h>\n"
-            "// That the Apple branches are the ones compiled, with this Qt.\n"
-            "#if !defined(Q_OS_MACOS) || !defined(__APPLE__)\n#error not compiling for macOS\n#endif\n"
-            f"static_assert(QT_VERSION == QT_VERSION_CHECK({qt.name.replace('.', ', ')}));\n"
-            + "".join(f"#include <{h}>\n" for h in qt_headers))
-        pch_command = [str(compiler)] + base + shared_defines + qt_flags
-        # Kept in the cache by what it is made of (a changed Qt changes its
-        # moc), with the header it is made from, since clang checks that the
-        # header is unchanged; a warm run's units then meet the same file, and
-        # ccache knows them again.
-        moc_file = os.stat(qt.moc[-1])
-        key = hashlib.sha256("\0".join(pch_command + [prefix_text, str(moc_file.st_mtime_ns)]).encode())
-        pch = cache / "pch" / f"{key.hexdigest()[:24]}.pch"
-        if not pch.exists():
-            pch.parent.mkdir(exist_ok=True)
-            # Written beside and put in place whole; other checks may share
-            # the cache. The header, once there, is never written again: a
-            # new modification time would void the headers made from it.
-            partial = pch.parent / f".{pch.stem}.{os.getpid()}.{target}"
-            prefix = pch.with_suffix(".h")
-            partial.write_text(prefix_text)
-            try:
-                os.link(partial, prefix)
-            except FileExistsError:
-                pass
-            partial.unlink()
-            result = run(pch_command + ["-x", "c++-header", str(prefix), "-o", str(partial)], env=environment)
-            if result.returncode:
-                partial.unlink(missing_ok=True)
-                return [], [(f"{target}, Qt {qt.name}: Qt's headers", result.stdout + result.stderr)]
-            partial.replace(pch)
-        # Its time is its last use: those unused for a week are removed below.
-        os.utime(pch)
+        def checked(modules):
+            """What every unit reads first: that the Apple branches are the
+            ones compiled, and, where it uses Qt, with this Qt."""
+            lines = ["#if !defined(__APPLE__)\n#error not compiling for macOS\n#endif"]
+            if modules:
+                lines += ["#include <QtCore/qglobal.h>", "#ifndef Q_OS_MACOS\n#error not Qt for macOS\n#endif",
+                          f"static_assert(QT_VERSION == QT_VERSION_CHECK({qt.name.replace('.', ', ')}));"]
+            return "\n".join(lines) + "\n"
+
+        failures = []
+
+        def precompile(modules, group):
+            """One precompiled header for the units that link these Qt modules:
+            the Qt headers they all may read, and only those that this Qt has."""
+            wanted = qt_headers_of([p for u in group for p in [u.source, *u.source.parent.glob("*.h")]])
+            present = sorted(h for h in wanted if any((qt.include / m / h).exists() for m in modules))
+            prefix_text = checked(modules) + "".join(f"#include <{h}>\n" for h in present)
+            shared_defines = [d for d in group[0].defines if all(d in u.defines for u in group)]
+            pch_command = [str(compiler)] + base + shared_defines + qt_flags(group[0])
+            # Kept in the cache by what it is made of (a changed Qt changes its
+            # moc), with the header it is made from, since clang checks that the
+            # header is unchanged; a warm run's units then meet the same file, and
+            # ccache knows them again.
+            moc_file = os.stat(qt.moc[-1])
+            key = hashlib.sha256("\0".join(pch_command + [prefix_text, str(moc_file.st_mtime_ns)]).encode())
+            pch = cache / "pch" / f"{key.hexdigest()[:24]}.pch"
+            if not pch.exists():
+                pch.parent.mkdir(exist_ok=True)
+                # Written beside and put in place whole; other checks may share
+                # the cache. The header, once there, is never written again: a
+                # new modification time would void the headers made from it.
+                partial = pch.parent / f".{pch.stem}.{os.getpid()}.{target}"
+                prefix = pch.with_suffix(".h")
+                partial.write_text(prefix_text)
+                try:
+                    os.link(partial, prefix)
+                except FileExistsError:
+                    pass
+                partial.unlink()
+                result = run(pch_command + ["-x", "c++-header", str(prefix), "-o", str(partial)], env=environment)
+                if result.returncode:
+                    partial.unlink(missing_ok=True)
+                    failures.append((f"{target}, Qt {qt.name}: Qt's headers for {', '.join(modules)}",
+                                     result.stdout + result.stderr))
+                    return None
+                partial.replace(pch)
+            # Its time is its last use: those unused for a week are removed below.
+            os.utime(pch)
+            return ["-include-pch", str(pch)]
+
+        shared = list(units.values())
+        groups = {}
+        for unit in shared:
+            groups.setdefault(tuple(unit.qt_includes), []).append(unit)
+        def first(modules):
+            """Without a precompiled header, the checks' own header, included first."""
+            path = config / f"checked-{hashlib.sha256(repr(modules).encode()).hexdigest()[:12]}.h"
+            if not path.exists() or path.read_text() != checked(modules):
+                path.write_text(checked(modules))
+            return ["-include", str(path)]
+
+        prefixes = {modules: (precompile(modules, group) if precompiled else first(modules))
+                    for modules, group in groups.items()}
 
         def compile_job(label, source, unit, warnings):
             command = (launcher + [str(compiler)] + base + (unit.warnings if warnings else ["-w"]) + unit.defines
-                       + [f"-I{i}" for i in unit.includes] + [f"-I{config}"] + qt_flags
-                       + ["-include-pch", str(pch), "-c", str(source),
-                          "-o", str(config / "objects" / (label.replace("/", "_") + ".o"))])
+                       + [f"-I{i}" for i in unit.includes] + [f"-I{config}"] + qt_flags(unit)
+                       + (prefixes.get(tuple(unit.qt_includes)) or first(tuple(unit.qt_includes)))
+                       + ["-c", str(source), "-o", str(config / "objects" / (label.replace("/", "_") + ".o"))])
             return f"{target}, Qt {qt.name}: {label}", command
 
-        failures, mocs_by_folder = [], {}
-        for unit in headers + [u for u in units.values() if INCLUDED_MOC.search(u.source.read_text())]:
+        mocs_by_folder = {}
+        for unit in moc_headers + [u for u in shared if INCLUDED_MOC.search(u.source.read_text())]:
             is_header = unit.source.suffix == ".h"
             name = f"moc_{unit.source.stem}.cpp" if is_header else f"{unit.source.stem}.moc"
             command = (qt.moc + [f"--include={predefs}"] + unit.defines + [f"-I{i}" for i in unit.includes]
-                       + [f"-I{qt.include / q}" for q in qt_modules] + [str(unit.source), "-o", str(config / name)])
+                       + [f"-I{qt.include / q}" for q in unit.qt_includes] + [str(unit.source), "-o", str(config / name)])
             result = run(command)
             if result.returncode:
                 failures.append((f"{target}, Qt {qt.name}: moc {unit.source.relative_to(root)}", result.stderr))
             elif is_header:
                 mocs_by_folder.setdefault(unit.source.parent, (unit, []))[1].append(name)
-        jobs = [compile_job(str(u.source.relative_to(root)), u.source, u, True) for u in units.values()]
+        if any(p is None for p in prefixes.values()):
+            return [], failures
+        jobs = [compile_job(str(u.source.relative_to(root)), u.source, u, True) for u in shared]
         # As AUTOMOC compiles them: a folder's moc output in one unit, quiet as
         # the build keeps the code Qt generates.
         for folder, (unit, names) in mocs_by_folder.items():
@@ -251,12 +311,25 @@ def main():
             mocs = config / (label.replace("/", "_") + ".cpp")
             mocs.write_text("".join(f'#include "{n}"\n' for n in sorted(names)))
             jobs.append(compile_job(label, mocs, unit, False))
+        # Each header on its own, where nothing is included before it but
+        # what a Mac compile of it includes first.
+        if not precompiled:
+            for header in headers:
+                label = str(header.source.relative_to(root))
+                alone = config / "headers" / (label.replace("/", "_") + ".cpp")
+                alone.parent.mkdir(exist_ok=True)
+                text = f'#include "{header.source}"\n'
+                if not alone.exists() or alone.read_text() != text:
+                    alone.write_text(text)
+                jobs.append(compile_job(f"{label} on its own", alone, header, True))
         return jobs, failures
 
-    qts = the_qts(cache)
+    qts = the_qts(cache, floor)
+    # The floor's pass for arm64 without a precompiled header; the others with.
+    configs = [(qt, target, not (qt is qts[-1] and target == TARGETS[0])) for qt in qts for target in TARGETS]
     jobs, failures = [], []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
-        for config_jobs, config_failures in pool.map(lambda c: prepare(*c), [(q, t) for q in qts for t in TARGETS]):
+        for config_jobs, config_failures in pool.map(lambda c: prepare(*c), configs):
             jobs += config_jobs
             failures += config_failures
 
@@ -280,7 +353,8 @@ def main():
     elapsed = time.monotonic() - started
     for label, output in failures:
         print(f"--- {label}\n{output}", file=sys.stderr)
-    summary = (f"{len(units)} translation units and {len(headers)} headers' moc output for "
+    summary = (f"{len(units)} translation units, {len(headers)} headers on their own and "
+               f"{len(moc_headers)} headers' moc output for "
                f"{' and '.join(TARGETS)}, against {' and '.join(f'Qt {qt.name}' for qt in qts)}, in {elapsed:.0f} s")
     if failures:
         print(f"macOS compile check: {len(failures)} failed of {summary}", file=sys.stderr)

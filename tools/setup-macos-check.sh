@@ -3,7 +3,8 @@
 # C++ on Linux, once, into a cache folder outside the checkout:
 #   zig-<version>/  Zig, a clang with the macOS SDK's C library headers, from
 #                   the npm registry at a pinned version;
-#   qt/             the headers and moc of a Qt of 6.10 or later, from Debian's
+#   qt/             the headers and moc of the Mac build's floor Qt
+#                   (KORVANE_MACOS_QT_FLOOR in CMakeLists.txt), from Debian's
 #                   unstable suite, fetched by apt under a private configuration
 #                   (moc runs on the C library it was built for, unpacked beside it);
 #                   qt/version names the Debian version. Remove the folder to fetch anew.
@@ -21,7 +22,8 @@ zig_integrity=sha512-9jImXRTybgh+12zLpE4Jg5Y6TNBomKxiWTxCTCMRxy6qI9gBqw3Vm8SZmnH
 # moc needs to run.
 qt_packages=(qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libc6 libstdc++6 libgcc-s1
   libpcre2-16-0)
-qt_oldest=6.10
+# The floor, read from where the build names it, so that it is written once.
+qt_oldest=$(sed -n 's/^set(KORVANE_MACOS_QT_FLOOR \([0-9.]*\))$/\1/p' "$(dirname "$0")/../CMakeLists.txt")
 
 cache=${KORVANE_MACOS_CHECK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/InstallKorvane/macos-check}
 mkdir -p "$cache"
@@ -107,7 +109,7 @@ fetch_qt() {
   version=$(dpkg-deb -f debs/qt6-base-dev_*.deb Version)
   upstream=${version%%+*}
   [ "$(printf '%s\n' "$qt_oldest" "$upstream" | sort -V | head -n 1)" = "$qt_oldest" ] ||
-    fail "Debian's unstable suite carries Qt $upstream, older than the $qt_oldest the check needs"
+    fail "Debian's unstable suite carries Qt $upstream, older than the Mac build's floor, $qt_oldest"
   mkdir out
   mv root/usr/include/x86_64-linux-gnu/qt6 out/include
   mkdir out/lib

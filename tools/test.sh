@@ -6,7 +6,7 @@ tools/setup.sh
 # As CI builds: a warning in the project's own code fails the build.
 tools/build.sh -DKORVANE_WARNINGS_AS_ERRORS=ON
 tools/check-style.sh
-# The Mac build's C++, compiled here for both Mac targets against two Qts.
+# The Mac build's C++, compiled here for both Mac targets against its floor Qt and Debian 12's.
 tools/check-macos-compile.py
 cd build
 status=0

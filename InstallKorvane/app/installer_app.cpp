@@ -3,7 +3,6 @@
 #include "progress_bar_accessible.h"
 #include "resources.h"
 #include "theme.h"
-#include "window_frame.h"
 
 #include <QLocale>
 #include <QQuickWindow>
@@ -26,21 +25,6 @@ void placeOnScreen(QWindow& window) {
     const QRect free = screen->availableGeometry();
     window.setPosition(free.x() + (free.width() - window.width()) / 2,
                        free.y() + (free.height() - window.height()) / 3);
-}
-
-// On macOS the platform draws its own window buttons over the content, and
-// no title text; the window, told by WindowFrame, draws none of its own.
-// With CustomizeWindowHint, Qt's cocoa windows get exactly the buttons named
-// (close and minimise; zoom stays shown but disabled) and, without
-// WindowFullscreenButtonHint, cannot go full screen.
-void useNativeWindowButtons([[maybe_unused]] QWindow& window) {
-#if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
-    window.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                    Qt::ExpandedClientAreaHint | Qt::NoTitleBarBackgroundHint);
-    static_assert(!WindowFrame::drawsWindowButtons(), "the window would draw buttons beside these");
-    hideTitleText(window);
-#endif
 }
 } // namespace
 
@@ -105,7 +89,9 @@ int InstallerApp::exec() {
     auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
     if (!window)
         return 1;
+#ifdef Q_OS_MACOS
     useNativeWindowButtons(*window);
+#endif
     placeOnScreen(*window);
     window->show();
     window->requestActivate();

@@ -1,10 +1,13 @@
 #include "macos_window.h"
 
+#include "window_frame.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
 #import <AppKit/AppKit.h>
 
+namespace {
 void hideTitleText(QWindow& window) {
     // Only Qt's cocoa platform gives the window's NSView as its id.
     if (QGuiApplication::platformName() != QLatin1String("cocoa"))
@@ -15,4 +18,14 @@ void hideTitleText(QWindow& window) {
     // is, with or without automatic reference counting.
     NSView* view = (__bridge NSView*)reinterpret_cast<void*>(window.winId());
     view.window.titleVisibility = NSWindowTitleHidden;
+}
+} // namespace
+
+void useNativeWindowButtons(QWindow& window) {
+    // With CustomizeWindowHint, Qt's cocoa windows get exactly the buttons
+    // named and, without WindowFullscreenButtonHint, cannot go full screen.
+    window.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                    Qt::WindowMinimizeButtonHint | Qt::ExpandedClientAreaHint | Qt::NoTitleBarBackgroundHint);
+    static_assert(!WindowFrame::drawsWindowButtons(), "the window would draw buttons beside these");
+    hideTitleText(window);
 }
