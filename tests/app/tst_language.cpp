@@ -7,6 +7,7 @@
 //     tst_language FOOTER TITLE
 
 #include "installer_app.h"
+#include "test_time.h"
 
 #include <QDeadlineTimer>
 #include <QQuickItem>
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
     InstallerApp app(qtArgc, argv);
 
     QString seen = QStringLiteral("no window");
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(test_time::scaled(20000));
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         QQuickWindow* window = nullptr;

@@ -1,4 +1,5 @@
 #include "dotfield.h"
+#include "test_time.h"
 
 #include <QAbstractAnimation>
 #include <QQmlEngine>
@@ -47,10 +48,10 @@ struct SteppedField {
     // Waits for the first frame on this clock, and a few ticks for any frame
     // still on its way, then counts frames and ticks afresh.
     bool settle() {
-        if (!QTest::qWaitFor([this] { return frames > 0; }))
+        if (!QTest::qWaitFor([this] { return frames > 0; }, test_time::scaled(5000)))
             return false;
         clock.ticks = 0;
-        if (!QTest::qWaitFor([this] { return clock.ticks >= 3; }))
+        if (!QTest::qWaitFor([this] { return clock.ticks >= 3; }, test_time::scaled(5000)))
             return false;
         frames = 0;
         clock.ticks = 0;
@@ -60,7 +61,7 @@ struct SteppedField {
     int framesIn(int ticks) {
         frames = 0;
         clock.ticks = 0;
-        if (!QTest::qWaitFor([&] { return clock.ticks >= ticks; }, 10000))
+        if (!QTest::qWaitFor([&] { return clock.ticks >= ticks; }, test_time::scaled(10000)))
             return -1;
         return frames;
     }
@@ -84,7 +85,7 @@ private slots:
         m_view.setSource(QUrl(QStringLiteral("qrc:/dotfield/ClickThroughScene.qml")));
         QCOMPARE(m_view.status(), QQuickView::Ready);
         m_view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
+        QVERIFY(QTest::qWaitForWindowExposed(&m_view, test_time::scaled(5000)));
         QVERIFY(field());
     }
 
@@ -117,19 +118,19 @@ private slots:
         int frames = 0;
         const auto counter =
             connect(&m_view, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
-        QTRY_VERIFY_WITH_TIMEOUT(frames >= 30, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 30, test_time::scaled(10000));
 
         // Hiding it changes the scene, so one more frame comes, with it hidden;
         // after that, one already under way at most.
         frames = 0;
         field()->setVisible(false);
-        QTRY_VERIFY_WITH_TIMEOUT(frames >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 1, test_time::scaled(10000));
         frames = 0;
         QTest::qWait(500);
         QVERIFY2(frames <= 1, qPrintable(QString::number(frames)));
 
         field()->setVisible(true);
-        QTRY_VERIFY_WITH_TIMEOUT(frames >= 30, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 30, test_time::scaled(10000));
         disconnect(counter);
     }
 
@@ -176,7 +177,7 @@ private slots:
         SteppedField stepped(&m_view, field());
         QVERIFY(stepped.settle());
         field()->setProperty("speed", 2.0);
-        QTRY_VERIFY(stepped.frames > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(stepped.frames > 0, test_time::scaled(5000));
         const int after = stepped.framesIn(30);
         field()->setProperty("speed", 1.0);
         QCOMPARE(after, 0);

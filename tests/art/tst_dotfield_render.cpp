@@ -1,4 +1,5 @@
 #include "dot_pattern.h"
+#include "test_time.h"
 #include "theme.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ Grab grabScene() {
     if (view.status() != QQuickView::Ready)
         return {};
     view.show();
-    if (!QTest::qWaitForWindowExposed(&view))
+    if (!QTest::qWaitForWindowExposed(&view, test_time::scaled(5000)))
         return {};
     // The field holds still: once two pictures in a row are the same, it has
     // drawn itself at its final size.
@@ -43,7 +44,7 @@ Grab grabScene() {
             next = view.grabWindow();
             return std::exchange(last, next) == next;
         },
-        10000);
+        test_time::scaled(10000));
     if (!settled) {
         qWarning("the field's pictures kept changing");
         return {};

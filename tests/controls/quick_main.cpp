@@ -1,3 +1,4 @@
+#include "qml_test_time.h"
 #include "theme.h"
 
 #include <QQmlEngine>
@@ -13,7 +14,10 @@ class ComponentSetup final : public QObject {
 
 public slots:
     void applicationAvailable() { theme::registerBrandFonts(); }
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        TestTime::registerForQml();
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(components, ComponentSetup)

@@ -1,3 +1,4 @@
+#include "test_time.h"
 #include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -48,7 +49,7 @@ private slots:
         m_view.setSource(QUrl(QStringLiteral("qrc:/gallery/Gallery.qml")));
         QVERIFY(m_view.status() == QQuickView::Ready);
         m_view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
+        QVERIFY(QTest::qWaitForWindowExposed(&m_view, test_time::scaled(5000)));
         m_scale = m_view.devicePixelRatio();
 
         // Hold the big bar's caret lit, give the third button the focus by
@@ -58,7 +59,7 @@ private slots:
         QMetaObject::invokeMethod(blink, "stop");
         blink->setProperty("lit", true);
         m_view.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&m_view));
+        QVERIFY(QTest::qWaitForWindowActive(&m_view, test_time::scaled(5000)));
         for (int button = 0; button < 3; ++button)
             QTest::keyClick(&m_view, Qt::Key_Tab);
         QVERIFY(item("focused")->hasActiveFocus());
@@ -73,7 +74,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(
             face->y() == -1 && fillColour() == theme::bone.name(),
             qPrintable(QStringLiteral("face at y %1, fill %2").arg(face->y()).arg(fillColour())),
-            10000);
+            test_time::scaled(10000));
         // The picture follows: once two in a row are the same, whatever drew
         // a frame late has caught up.
         QImage last = m_view.grabWindow();
@@ -82,7 +83,7 @@ private slots:
                          m_shot = m_view.grabWindow();
                          return std::exchange(last, m_shot) == m_shot;
                      },
-                     10000),
+                     test_time::scaled(10000)),
                  "the picture kept changing");
         QCOMPARE(m_shot.size(), m_view.size() * m_scale);
         const bool software =

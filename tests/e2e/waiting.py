@@ -48,8 +48,8 @@ def wait_until(look, accepts, what, timeout=10, interval=0.05, check=None, shows
 
 
 def wait_unchanged(look, what, timeout=10, calm=0.15, check=None):
-    """Waits until two looks `calm` seconds apart see the same, not nothing;
-    returns that."""
+    """Waits until two looks `calm` seconds (scaled) apart see the same, not
+    nothing; returns that."""
     last = [None]
 
     def settled():
@@ -58,7 +58,7 @@ def wait_unchanged(look, what, timeout=10, calm=0.15, check=None):
         return was, now
 
     return wait_until(settled, lambda seen: seen[1] and seen[0] == seen[1], what, timeout,
-                      interval=calm, check=check,
+                      interval=scaled(calm), check=check,
                       shows=lambda seen: f"{seen[0]!r}, then {seen[1]!r}")[1]
 
 

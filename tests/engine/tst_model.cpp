@@ -2,6 +2,7 @@
 #include "main_thread_jobs.h"
 #include "model.h"
 #include "process_setup.h"
+#include "test_time.h"
 #include "write_log.h"
 
 #include <QHash>
@@ -303,7 +304,7 @@ void ModelTest::jobOnTheMainThreadEndsTheProcess() {
     }
     int status = 0;
     const auto ended = [&] { return ::waitpid(child, &status, WNOHANG) == child; };
-    const bool gone = QTest::qWaitFor(ended, 10000);
+    const bool gone = QTest::qWaitFor(ended, test_time::scaled(10000));
     if (!gone) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);

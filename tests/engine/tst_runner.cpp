@@ -2,6 +2,7 @@
 #include "process_setup.h"
 #include "runner.h"
 #include "surroundings.h"
+#include "test_time.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -436,7 +437,7 @@ void RunnerTest::desktopOpenerGetsTheStartingEnvironment() {
         reported = QString::fromUtf8(written.readAll()).split(u'\n', Qt::SkipEmptyParts);
         return reported.endsWith(u"end"_s);
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(whole(), qPrintable(reported.join(u'\n')), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(whole(), qPrintable(reported.join(u'\n')), test_time::scaled(10000));
     QCOMPARE(reported.value(0), u"argument "_s + QUrl::fromLocalFile(package).toEncoded());
     QStringList environment = reported.filter(QRegularExpression(u"^env "_s));
     QStringList expected;

@@ -2,6 +2,7 @@
 #include "install_task.h"
 #include "model.h"
 #include "process_setup.h"
+#include "test_time.h"
 #include "write_log.h"
 
 #include <QElapsedTimer>
@@ -109,7 +110,7 @@ void SequenceTest::succeeds() {
     const bool raised = raisedProgress >= 0;
     if (raised)
         model.setProgress(raisedProgress);
-    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), test_time::scaled(10000));
 
     const QString lines2 = firstLine + u" | "_s + foundAgent;
     QStringList expected{u"phase=working"_s, u"progress=0.04"_s, u"doneLines=[]"_s,
@@ -199,7 +200,7 @@ void SequenceTest::badAgents() {
     Model model(fixture.surroundings(path));
     WriteLog log(model);
     model.start();
-    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), test_time::scaled(10000));
 
     QCOMPARE(model.phase(), Phase::failed(message));
     QCOMPARE(log.faults, QStringList());
@@ -239,11 +240,11 @@ void SequenceTest::slowAgent() {
     heartbeat.start(50);
 
     model.start();
-    QTRY_COMPARE_WITH_TIMEOUT(model.line(), u"Installing Korvane…"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(model.line(), u"Installing Korvane…"_s, test_time::scaled(5000));
     const qsizetype writesBefore = log.writes.size();
     model.start(); // ignored while the install runs
     QCOMPARE(log.writes.size(), writesBefore);
-    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), test_time::scaled(10000));
 
     QCOMPARE(model.phase(), Phase::done());
     QCOMPARE(fixture.installsNoted(), QStringList{fixture.packagePath()});
@@ -289,7 +290,7 @@ void SequenceTest::failedInstallThenTryAgain() {
     const QStringList oneInstall{u"--install "_s + fixture.packagePath(), u"--list all"_s};
 
     model.start();
-    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), test_time::scaled(10000));
     QCOMPARE(model.phase(), Phase::failed(didNotFinish + u"Not enough room on the disk"_s));
     // A failed install is still followed by the list, as a successful one is.
     QCOMPARE(callsNoted(), oneInstall);
@@ -299,7 +300,7 @@ void SequenceTest::failedInstallThenTryAgain() {
     model.setProgress(0);
     model.start();
     QCOMPARE(model.phase(), Phase::working());
-    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), test_time::scaled(10000));
     QCOMPARE(callsNoted(), oneInstall + oneInstall);
 }
 
@@ -326,7 +327,7 @@ void SequenceTest::quitDuringInstall() {
     installer.start(QStringLiteral(QUIT_DURING_INSTALL),
                     {agent("slow"), fixture.applications(), fixture.resources(),
                      QString::number(quitAfterMs), QString::number(lingerMs)});
-    QVERIFY(installer.waitForFinished(10000));
+    QVERIFY(installer.waitForFinished(test_time::scaled(10000)));
 
     QCOMPARE(installer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(installer.exitCode(), 0);
@@ -337,7 +338,7 @@ void SequenceTest::quitDuringInstall() {
     QCOMPARE(fixture.installsNoted(), QStringList{});
     // ...and the agent was left to finish its install.
     if (agentStarted)
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.installsNoted().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.installsNoted().size(), 1, test_time::scaled(5000));
 }
 
 void SequenceTest::failureMessage_data() {

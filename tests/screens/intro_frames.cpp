@@ -19,6 +19,7 @@
 //
 //   intro_frames
 #include "installer_app.h"
+#include "test_time.h"
 
 #include <QElapsedTimer>
 #include <QQuickItem>
@@ -196,7 +197,7 @@ int main(int argc, char* argv[]) {
             },
             Qt::DirectConnection);
         frames.clock.start();
-        expect(QTest::qWaitFor([&] { return area->opacity() >= 1; }, 10000),
+        expect(QTest::qWaitFor([&] { return area->opacity() >= 1; }, test_time::scaled(10000)),
                QStringLiteral("the reveal ends"));
         const std::lock_guard hold(frames.lock);
         check(frames.shown);

@@ -14,6 +14,7 @@
 #include "installer_app.h"
 #include "phase.h"
 #include "picture_difference.h"
+#include "test_time.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -117,7 +118,8 @@ int main(int argc, char* argv[]) {
     };
     QTimer::singleShot(0, [&] {
         pictures.window = qobject_cast<QQuickWindow*>(QGuiApplication::topLevelWindows().value(0));
-        if (!pictures.window || !QTest::qWaitForWindowExposed(pictures.window)) {
+        if (!pictures.window ||
+            !QTest::qWaitForWindowExposed(pictures.window, test_time::scaled(5000))) {
             QCoreApplication::exit(2);
             return;
         }
@@ -128,10 +130,12 @@ int main(int argc, char* argv[]) {
         // Half way through the intro's steps: the bar half bright, the caret
         // beside its edge, the screen not yet shown.
         QQuickItem* view = pictures.item("contentView");
-        if (!QTest::qWaitFor([&] { return view->property("introStep").toInt() == 6; }, 5000))
+        if (!QTest::qWaitFor([&] { return view->property("introStep").toInt() == 6; },
+                             test_time::scaled(5000)))
             return stop("the intro's sixth step");
         pictures.take(QStringLiteral("intro"), false);
-        if (!QTest::qWaitFor([&] { return view->property("productIn").toBool(); }, 5000))
+        if (!QTest::qWaitFor([&] { return view->property("productIn").toBool(); },
+                             test_time::scaled(5000)))
             return stop("the ready screen");
         pictures.take(QStringLiteral("ready"));
 
@@ -175,7 +179,7 @@ int main(int argc, char* argv[]) {
         QTest::mouseClick(window, Qt::LeftButton, {}, install);
         if (!QTest::qWaitFor(
                 [&] { return model->property("phase").value<Phase>().kind() == Phase::Done; },
-                10000))
+                test_time::scaled(10000)))
             return stop("the done screen");
         // The ripple's start held at a fixed second before the held clock,
         // not at the install's own end.

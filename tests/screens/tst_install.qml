@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import InstallKorvane
 import Fixtures
+import TestSupport
 
 // Whole installs through the screens, with fake agents.
 TestCase {
@@ -35,15 +36,15 @@ TestCase {
     function test_install_ends_done() {
         const view = createTemporaryObject(contentView, test);
         const area = findChild(view, "screenArea");
-        tryVerify(() => view.productIn, 4000);
+        tryVerify(() => view.productIn, TestTime.scaled(4000));
         mouseClick(findChild(area.current, "install"));
-        tryVerify(() => area.current.kind === Phase.Working, 2000);
+        tryVerify(() => area.current.kind === Phase.Working, TestTime.scaled(2000));
         const working = area.current;
         compare(findChild(working, "status").text, "Looking for Premiere Pro…");
         compare(rowTexts(working), []);
-        tryVerify(() => area.current.kind === Phase.Done, 10000);
+        tryVerify(() => area.current.kind === Phase.Done, TestTime.scaled(10000));
         compare(rowTexts(working), ["Found Adobe Premiere Pro 2025", "Found Adobe's plugin installer", "Installed Korvane"]);
-        tryCompare(findChild(view, "bar"), "value", 1.0, 2000);
+        tryCompare(findChild(view, "bar"), "value", 1.0, TestTime.scaled(2000));
         verify(view.m.doneAt.getTime() > 0);
     }
 
@@ -51,9 +52,9 @@ TestCase {
         Fixture.useAgent(1, "alpha\n<b>beta</b>\r\n&amp;\ngamma <i>x</i>\n", "");
         const view = createTemporaryObject(contentView, test);
         const area = findChild(view, "screenArea");
-        tryVerify(() => view.productIn, 4000);
+        tryVerify(() => view.productIn, TestTime.scaled(4000));
         mouseClick(findChild(area.current, "install"));
-        tryVerify(() => area.current.kind === Phase.Failed, 10000);
+        tryVerify(() => area.current.kind === Phase.Failed, TestTime.scaled(10000));
         // Its carriage return and line feed are one line break.
         compare(findChild(area.current, "message").text, "The install did not finish. <b>beta</b>\n&amp; gamma <i>x</i>");
     }

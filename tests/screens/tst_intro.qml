@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import InstallKorvane
 import Fixtures
+import TestSupport
 
 TestCase {
     name: "Intro"
@@ -47,7 +48,7 @@ TestCase {
                 "area": area.opacity,
                 "footer": footer.opacity
             });
-        tryVerify(() => reveal !== null, 4000);
+        tryVerify(() => reveal !== null, TestTime.scaled(4000));
 
         compare(steps.map(s => s.step), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
         // Each step shows at once, one twelfth more of the bar.
@@ -62,9 +63,9 @@ TestCase {
         verify(reveal.area < 0.01);
         compare(reveal.footer, 0);
         compare(area.transform[0].x, 0);
-        tryCompare(area, "opacity", 1, 2000);
-        tryCompare(footer, "opacity", 1, 2000);
-        tryCompare(area.transform[0], "y", 0, 2000);
+        tryCompare(area, "opacity", 1, TestTime.scaled(2000));
+        tryCompare(footer, "opacity", 1, TestTime.scaled(2000));
+        tryCompare(area.transform[0], "y", 0, TestTime.scaled(2000));
         compare(view.introStep, 12);
     }
 
@@ -73,7 +74,7 @@ TestCase {
     function test_nothing_pressable_before_the_reveal() {
         const view = createTemporaryObject(contentView, this);
         const area = findChild(view, "screenArea");
-        tryVerify(() => view.introStep >= 1, 2000);
+        tryVerify(() => view.introStep >= 1, TestTime.scaled(2000));
         const install = findChild(area.current, "install");
         keyClick(Qt.Key_Tab);
         verify(!install.activeFocus, "Install takes no Tab during the intro");
@@ -81,8 +82,8 @@ TestCase {
         install.accessiblePressAction();
         verify(!view.productIn, "still in the intro");
         compare(view.m.phase.kind, Phase.Ready);
-        tryVerify(() => view.productIn, 4000);
-        tryCompare(view, "value", 1.0, 1000);
+        tryVerify(() => view.productIn, TestTime.scaled(4000));
+        tryCompare(view, "value", 1.0, TestTime.scaled(1000));
         compare(view.m.phase.kind, Phase.Ready);
 
         keyClick(Qt.Key_Tab);

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import InstallKorvane
 import Fixtures
+import TestSupport
 
 TestCase {
     id: test
@@ -22,7 +23,7 @@ TestCase {
 
     function revealedView() {
         const view = createTemporaryObject(contentView, test);
-        tryVerify(() => view.productIn, 4000);
+        tryVerify(() => view.productIn, TestTime.scaled(4000));
         return view;
     }
 
@@ -67,7 +68,7 @@ TestCase {
         fuzzyCompare(dots.speed, data.speed, 1e-9);
         if (data.value !== 1.0)
             compare(bar.value, 1.0);
-        tryVerify(() => Math.abs(bar.value - data.value) < 1e-9, 2000);
+        tryVerify(() => Math.abs(bar.value - data.value) < 1e-9, TestTime.scaled(2000));
     }
 
     function test_install_to_failure_and_back() {
@@ -81,17 +82,17 @@ TestCase {
         view.m.progress = 0.04;
         fuzzyCompare(dots.speed, 1.304, 1e-9);
         compare(bar.value, 1.0);
-        tryVerify(() => Math.abs(bar.value - 0.04) < 1e-9, 2000);
+        tryVerify(() => Math.abs(bar.value - 0.04) < 1e-9, TestTime.scaled(2000));
 
         view.m.progress = 0.5;
         compare(bar.value, 0.04);
-        tryVerify(() => Math.abs(bar.value - 0.5) < 1e-9, 2000);
+        tryVerify(() => Math.abs(bar.value - 0.5) < 1e-9, TestTime.scaled(2000));
 
         Fixture.setPhase(view.m, Phase.Failed, "It stopped.");
-        tryVerify(() => area.current.kind === Phase.Failed, 2000);
+        tryVerify(() => area.current.kind === Phase.Failed, TestTime.scaled(2000));
         compare(dots.speed, 0.8);
         compare(bar.value, 0.5);
-        tryCompare(area.current, "opacity", 1, 2000);
+        tryCompare(area.current, "opacity", 1, TestTime.scaled(2000));
 
         // "Try again": ready, then progress 0, the bar filling back over
         // 0.4 s, and no second intro.
@@ -102,13 +103,13 @@ TestCase {
         mouseClick(findChild(failed, "tryAgain"));
         compare(writes, ["phase " + Phase.Ready, "progress 0"]);
         verify(bar.value < 1.0);
-        tryVerify(() => area.current.kind === Phase.Ready, 2000);
+        tryVerify(() => area.current.kind === Phase.Ready, TestTime.scaled(2000));
         // The failed screen, still fading out, takes no more clicks.
         verify(failed.opacity > 0);
         const opened = Fixture.opened;
         mouseClick(findChild(failed, "openWithCreativeCloud"));
         compare(Fixture.opened, opened);
-        tryCompare(bar, "value", 1.0, 2000);
+        tryCompare(bar, "value", 1.0, TestTime.scaled(2000));
         compare(view.introStep, 12);
         verify(view.productIn);
         compare(findChild(area.current, "sentence").text, "Adds the Korvane panel to Adobe Premiere Pro 2027 or newer.");
@@ -129,9 +130,9 @@ TestCase {
         const view = createTemporaryObject(contentView, test);
         const area = findChild(view, "screenArea");
         Fixture.setPhase(view.m, Phase.Failed, "The install did not finish. Out of time.");
-        tryVerify(() => area.current.kind === Phase.Failed, 2000);
+        tryVerify(() => area.current.kind === Phase.Failed, TestTime.scaled(2000));
         const before = area.current;
-        tryCompare(before, "opacity", 1, 2000);
+        tryCompare(before, "opacity", 1, TestTime.scaled(2000));
 
         const exchanges = [];
         area.exchanged.connect((incoming, outgoing) => exchanges.push({
@@ -145,12 +146,12 @@ TestCase {
         Fixture.setPhase(view.m, Phase.Failed, data.message);
         if (!data.fresh) {
             // Nothing comes, given the time an exchange takes to begin.
-            wait(100);
+            wait(TestTime.scaled(100));
             compare(exchanges.length, 0);
             verify(area.current === before);
             return;
         }
-        tryVerify(() => exchanges.length > 0, 2000, "no exchange began");
+        tryVerify(() => exchanges.length > 0, TestTime.scaled(2000), "no exchange began");
         compare(exchanges.length, 1);
         const exchange = exchanges[0];
         verify(exchange.outgoing === before);
@@ -162,9 +163,9 @@ TestCase {
         compare(exchange.inOpacity, 0);
         compare(exchange.outY, 0);
         compare(exchange.outOpacity, 1);
-        tryCompare(area.current, "y", 0, 2000);
-        tryCompare(area.current, "opacity", 1, 2000);
-        tryCompare(area.children, "length", 1, 2000);
+        tryCompare(area.current, "y", 0, TestTime.scaled(2000));
+        tryCompare(area.current, "opacity", 1, TestTime.scaled(2000));
+        tryCompare(area.children, "length", 1, TestTime.scaled(2000));
     }
 
     // A press from the keys hands the focus, with its ring, across the
@@ -189,9 +190,9 @@ TestCase {
             keyClick(Qt.Key_Space);
         else
             mouseClick(install);
-        tryVerify(() => area.current.kind === Phase.Working, 2000);
+        tryVerify(() => area.current.kind === Phase.Working, TestTime.scaled(2000));
         verify(!area.current.primaryButton);
-        tryVerify(() => area.current.kind === Phase.Done, 5000);
+        tryVerify(() => area.current.kind === Phase.Done, TestTime.scaled(5000));
         const done = findChild(area.current, "done");
         compare(done.activeFocus, data.byKeys);
         compare(findChild(done, "focusRing").visible, data.byKeys);

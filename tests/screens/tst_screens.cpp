@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "qml_test_time.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -14,6 +15,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonInstance("Fixtures", 1, 0, "Fixture", &m_fixture);
+        TestTime::registerForQml();
     }
 
 private:

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import InstallKorvane
 import Fixtures
+import TestSupport
 
 TestCase {
     id: test
@@ -61,7 +62,7 @@ TestCase {
         // Revealed at once, without waiting for the intro.
         view.productIn = true;
         Fixture.setPhase(view.m, kind, message || "");
-        tryVerify(() => area.current.kind === kind, 2000);
+        tryVerify(() => area.current.kind === kind, TestTime.scaled(2000));
         return {
             "view": view,
             "screen": area.current
@@ -96,12 +97,12 @@ TestCase {
         let faintest = 1;
         added.xChanged.connect(() => leftmost = Math.min(leftmost, added.x));
         added.opacityChanged.connect(() => faintest = Math.min(faintest, added.opacity));
-        tryVerify(() => leftmost <= -6 && faintest < 0.3, 2000, "entered from x " + leftmost + ", opacity " + faintest);
-        tryCompare(added, "opacity", 1, 2000);
-        tryCompare(added, "x", 0, 2000);
+        tryVerify(() => leftmost <= -6 && faintest < 0.3, TestTime.scaled(2000), "entered from x " + leftmost + ", opacity " + faintest);
+        tryCompare(added, "opacity", 1, TestTime.scaled(2000));
+        tryCompare(added, "x", 0, TestTime.scaled(2000));
         compare(shownTexts(shown.screen).slice(-3), ["Found Adobe Premiere Pro 2025", "Found <b>Adobe's</b> plugin installer", "Checking Adobe's plugin installer…"]);
         const status = findChild(shown.screen, "status");
-        tryVerify(() => status.y >= added.y + added.height + 8 - 0.5, 2000);
+        tryVerify(() => status.y >= added.y + added.height + 8 - 0.5, TestTime.scaled(2000));
     }
 
     function test_row_going_away() {
@@ -111,8 +112,8 @@ TestCase {
         const first = childWithText(shown.screen, "Found Adobe Premiere Pro 2025");
         const second = childWithText(shown.screen, "Found Adobe's plugin installer");
         // Under the 40-point header, 8 points apart.
-        tryCompare(first, "y", 48, 2000);
-        tryCompare(second, "opacity", 1, 2000);
+        tryCompare(first, "y", 48, TestTime.scaled(2000));
+        tryCompare(second, "opacity", 1, TestTime.scaled(2000));
         const firstY = first.y;
 
         // The row leaves the list at once, the one below moves up into its
@@ -124,9 +125,9 @@ TestCase {
         compare(leaving.y, firstY);
         let leftmost = 0;
         leaving.transform[0].xChanged.connect(() => leftmost = Math.min(leftmost, leaving.transform[0].x));
-        tryVerify(() => leftmost <= -7 && leaving.opacity < 0.2, 2000, "left to x " + leftmost + ", opacity " + leaving.opacity);
-        tryVerify(() => findChild(shown.screen, "leavingRow") === null, 2000);
-        tryCompare(second, "y", firstY, 2000);
+        tryVerify(() => leftmost <= -7 && leaving.opacity < 0.2, TestTime.scaled(2000), "left to x " + leftmost + ", opacity " + leaving.opacity);
+        tryVerify(() => findChild(shown.screen, "leavingRow") === null, TestTime.scaled(2000));
+        tryCompare(second, "y", firstY, TestTime.scaled(2000));
         compare(shownTexts(shown.screen).slice(-2), ["Found Adobe's plugin installer", m.line]);
     }
 
@@ -197,9 +198,9 @@ TestCase {
         const shown = screenFor(Phase.Failed, data.message);
         // Measured where the intro has put the screen area and the screen's
         // entrance has put the screen.
-        tryVerify(() => shown.view.productIn, 4000);
-        tryCompare(findChild(shown.view, "screenArea").transform[0], "y", 0, 2000);
-        tryCompare(shown.screen, "y", 0, 2000);
+        tryVerify(() => shown.view.productIn, TestTime.scaled(4000));
+        tryCompare(findChild(shown.view, "screenArea").transform[0], "y", 0, TestTime.scaled(2000));
+        tryCompare(shown.screen, "y", 0, TestTime.scaled(2000));
         const area = findChild(shown.screen, "messageArea");
         const message = findChild(shown.screen, "message");
         const footer = findChild(shown.view, "footer");
@@ -256,7 +257,7 @@ TestCase {
         const words = "The agent said something rather long about what went wrong. ";
         const text = ("The install did not finish. " + words.repeat(50)).slice(0, 3000);
         const shown = screenFor(Phase.Failed, text);
-        tryCompare(shown.screen, "opacity", 1, 2000);
+        tryCompare(shown.screen, "opacity", 1, TestTime.scaled(2000));
         const area = findChild(shown.screen, "messageArea");
         const message = findChild(shown.screen, "message");
         const pitch = message.contentHeight / message.lineCount;
@@ -334,14 +335,14 @@ TestCase {
 
     function test_open_with_creative_cloud() {
         const shown = screenFor(Phase.Failed, "It stopped.");
-        tryCompare(shown.screen, "opacity", 1, 2000);
+        tryCompare(shown.screen, "opacity", 1, TestTime.scaled(2000));
         const button = findChild(shown.screen, "openWithCreativeCloud");
         const opened = Fixture.opened;
         mouseClick(button);
         mouseClick(button);
         compare(Fixture.opened, opened + 2);
         compare(shown.view.m.phase.kind, Phase.Failed);
-        wait(50);
+        wait(TestTime.scaled(50));
         verify(findChild(shown.view, "screenArea").current === shown.screen);
     }
 }

@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "installer_app.h"
 #include "phase.h"
+#include "test_time.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -49,7 +50,7 @@ struct Check {
         return model ? model->property("phase").value<Phase>().kind() : -1;
     }
     bool waitForPhase(int kind, int ms) {
-        return QTest::qWaitFor([&] { return phaseKind() == kind; }, ms);
+        return QTest::qWaitFor([&] { return phaseKind() == kind; }, test_time::scaled(ms));
     }
     QString modelLine() const {
         const QQuickItem* view = item("contentView");
@@ -87,7 +88,7 @@ struct Check {
     // Waits until `ready` holds, failing with `what` and, when it does not
     // come, with what was last still moving.
     void waitUntil(const QString& what, const std::function<bool()>& ready, int ms = 10000) {
-        const bool came = QTest::qWaitFor(ready, ms);
+        const bool came = QTest::qWaitFor(ready, test_time::scaled(ms));
         expect(came, what + (came ? QString()
                                   : QStringLiteral(" (still moving: %1)").arg(stillMoving())));
     }
@@ -119,7 +120,7 @@ struct Check {
             // The next step is taken from where the display has put the
             // window; one it does not follow at all ends the drag.
             if (!QTest::qWaitFor([&] { return window->position() - start == way * step / 10; },
-                                 5000))
+                                 test_time::scaled(5000)))
                 break;
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, grab + way - (window->position() - start));
@@ -148,7 +149,7 @@ struct Check {
                 image = std::move(next);
                 return same;
             },
-            10000);
+            test_time::scaled(10000));
         expect(cornerStill, name + QStringLiteral(": the footer's corner at rest"));
         image.save(QDir(outFolder).filePath(name + QStringLiteral(".png")));
         std::printf("-- %s\n", qPrintable(name));
@@ -217,7 +218,7 @@ int main(int argc, char* argv[]) {
     Check check{outFolder};
     QTimer::singleShot(0, [&] {
         check.window = qobject_cast<QQuickWindow*>(QGuiApplication::topLevelWindows().value(0));
-        if (!check.window || !QTest::qWaitForWindowExposed(check.window)) {
+        if (!check.window || !QTest::qWaitForWindowExposed(check.window, test_time::scaled(5000))) {
             QCoreApplication::exit(2);
             return;
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import InstallKorvane
+import TestSupport
 
 // What the three kinds of button share, each tried the same ways, over the
 // window's drag area as in the installer: a press that no button takes moves
@@ -150,7 +151,7 @@ Item {
             mouseMove(root, 630, 40);
             mouseMove(root, 660, 60);
             mouseRelease(root, 660, 60);
-            tryVerify(() => windowPlace().x !== placed.x, 1000, "the window moved");
+            tryVerify(() => windowPlace().x !== placed.x, TestTime.scaled(1000), "the window moved");
             root.Window.window.x = placed.x;
             root.Window.window.y = placed.y;
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import InstallKorvane
+import TestSupport
 
 Item {
     id: root
@@ -103,13 +104,13 @@ Item {
             const effect = part(button, "pressEffect");
             mousePress(button);
             compare(effect.scale, 1); // animated, not jumped
-            tryCompare(effect, "scale", 0.96, 1000);
+            tryCompare(effect, "scale", 0.96, TestTime.scaled(1000));
             const centre = effect.mapToItem(root, effect.width / 2, effect.height / 2);
             const expected = button.mapToItem(root, button.width / 2, button.height / 2);
             fuzzyCompare(centre.x, expected.x, 0.01);
             fuzzyCompare(centre.y, expected.y, 0.01);
             mouseRelease(button);
-            tryCompare(effect, "scale", 1, 1000);
+            tryCompare(effect, "scale", 1, TestTime.scaled(1000));
             compare(clicks.count, 1);
         }
 
@@ -117,10 +118,10 @@ Item {
             const button = makeButton("Install");
             const effect = part(button, "pressEffect");
             mousePress(button);
-            tryCompare(effect, "scale", 0.96, 1000);
+            tryCompare(effect, "scale", 0.96, TestTime.scaled(1000));
             mouseMove(button, button.width + 40, button.height / 2);
             mouseRelease(button, button.width + 40, button.height / 2);
-            tryCompare(effect, "scale", 1, 1000);
+            tryCompare(effect, "scale", 1, TestTime.scaled(1000));
             compare(clicks.count, 0);
         }
 
@@ -153,10 +154,10 @@ Item {
             keyPress(data.key);
             compare(button.pressed, data.clicks > 0);
             if (data.clicks > 0)
-                tryCompare(effect, "scale", 0.96, 1000);
+                tryCompare(effect, "scale", 0.96, TestTime.scaled(1000));
             keyRelease(data.key);
             compare(clicks.count, data.clicks);
-            tryCompare(effect, "scale", 1, 1000);
+            tryCompare(effect, "scale", 1, TestTime.scaled(1000));
         }
 
         function test_focusLostWhileSpaceHeldDoesNotClick() {
@@ -208,8 +209,8 @@ Item {
             mouseMove(button, 10, button.height / 2);
             verify(button.hovered);
             compare(face.y, 0); // animated, not jumped
-            tryCompare(face, "y", -1, 1000);
-            tryVerify(() => Qt.colorEqual(fill.color, Theme.bone), 1000);
+            tryCompare(face, "y", -1, TestTime.scaled(1000));
+            tryVerify(() => Qt.colorEqual(fill.color, Theme.bone), TestTime.scaled(1000));
             compare(Qt.rect(button.x, button.y, button.width, button.height), layout);
 
             // The hover area stays where the layout put it: its last row of points
@@ -219,8 +220,8 @@ Item {
 
             mouseMove(root, 5, 5);
             verify(!button.hovered);
-            tryCompare(face, "y", 0, 1000);
-            tryVerify(() => Qt.colorEqual(fill.color, Theme.paper), 1000);
+            tryCompare(face, "y", 0, TestTime.scaled(1000));
+            tryVerify(() => Qt.colorEqual(fill.color, Theme.paper), TestTime.scaled(1000));
         }
 
         // Polls every few milliseconds, finer than tryVerify, to catch a 0.12 s glide mid-way.
@@ -228,7 +229,7 @@ Item {
             for (let waited = 0; waited < timeout; waited += 4) {
                 if (condition())
                     return true;
-                wait(4);
+                wait(TestTime.scaled(4));
             }
             return condition();
         }
@@ -237,13 +238,13 @@ Item {
             const button = makeButton("Install");
             const face = part(button, "face");
             mouseMove(button, 10, 10);
-            verify(waitUntil(() => face.y < -0.1 && face.y > -0.9, 1000), "part way up");
+            verify(waitUntil(() => face.y < -0.1 && face.y > -0.9, TestTime.scaled(1000)), "part way up");
             const partWay = face.y;
             mouseMove(root, 5, 5);
             // Its next move, once it has made one, is back down from where it was.
-            tryVerify(() => Math.abs(face.y - partWay) > 0.02, 1000, "the face moves on from " + partWay);
+            tryVerify(() => Math.abs(face.y - partWay) > 0.02, TestTime.scaled(1000), "the face moves on from " + partWay);
             verify(face.y > partWay, "turned back from " + partWay + ", no further up: " + face.y);
-            tryCompare(face, "y", 0, 1000);
+            tryCompare(face, "y", 0, TestTime.scaled(1000));
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import InstallKorvane
+import TestSupport
 
 Item {
     id: root
@@ -238,7 +239,7 @@ Item {
 
             const seen = [];
             blink.triggered.connect(() => seen.push(caret.opacity));
-            tryVerify(() => seen.length >= 4, 4000);
+            tryVerify(() => seen.length >= 4, TestTime.scaled(4000));
             for (let i = 0; i < seen.length; ++i) {
                 verify(seen[i] === 0 || seen[i] === 1, "never faded");
                 if (i > 0)

@@ -9,17 +9,32 @@ from harness import (CLOSE, DONE, FAILED, FAILS_ONCE, FOOTER, HERE, INSTALL, MIN
                      PREMIERE_2026, READY, TRY_AGAIN, case, expect, expect_equal, keeps, wait_until)
 
 
+def action_names(accessible):
+    actions = accessible.queryAction()
+    return [actions.getName(i) for i in range(actions.nActions)]
+
+
 def accessible_press(accessible):
     """Presses a button as a screen reader does: its one "Press" action."""
-    actions = accessible.queryAction()
-    actions.doAction([actions.getName(i) for i in range(actions.nActions)].index("Press"))
+    accessible.queryAction().doAction(action_names(accessible).index("Press"))
 
 
 def on_show(window, name):
-    """The accessible named `name` on show, once a walk of the window's tree
-    finds it: a walk that meets the tree changing finds nothing."""
-    return wait_until(lambda: next((a for a in window.accessibles() if a.name == name), None),
-                      bool, f"{name!r} on show")
+    """The button named `name` on show, once a walk of the window's tree
+    finds it offering its one press, as a screen reader finds a button it can
+    use: a walk that meets the tree changing finds nothing, and a screen still
+    on its way in may not offer it yet."""
+    from gi.repository import GLib
+
+    def offered():
+        try:
+            return next((a for a in window.accessibles() if a.name == name
+                         and a.getRoleName() == "push button"
+                         and action_names(a).count("Press") == 1), None)
+        except GLib.GError:
+            return None  # gone while it was read
+
+    return wait_until(offered, bool, f"button {name!r} on show, offering its press")
 
 
 @case
@@ -79,6 +94,7 @@ def screen_reader(run):
            f"the bar's value grows in steps: {[bar_value(elements) for elements in intro]}")
 
     window.wait_still()  # the screen and the footer rise and fade in
+    on_show(window, INSTALL)
     elements = wait_until(look, bool, "a whole look at the ready screen")
     bar = next(e for e in elements if e[0] == "progress bar")
     expect_equal(bar[2], 1.0, "the full bar's value on the ready screen")
@@ -92,6 +108,8 @@ def screen_reader(run):
     accessible_press(on_show(window, INSTALL))
     window.wait_for_text(FAILED)
     window.wait_still()  # the failed screen's entrance
+    # Looked at once its buttons have come, as a screen reader's user comes to them.
+    opener, try_again = on_show(window, OPEN), on_show(window, TRY_AGAIN)
     elements = wait_until(look, bool, "a whole look at the failed screen")
     expect(("heading", FAILED) in [(e[0], e[1]) for e in elements],
            f"the failed screen's heading is a heading: {elements}")
@@ -100,15 +118,13 @@ def screen_reader(run):
         expect(name in buttons and buttons[name][3].count("Press") == 1,
                f"{name!r} is a button with one press action: {buttons.get(name)}")
 
-    accessibles = {a.name: a for a in window.accessibles()}
-    opener = accessibles[OPEN]
     accessible_press(opener)
     wait_until(opened, bool, "call of the opener after the first press", timeout=5)
     expect_equal(opened(), ["file://" + run.package_path()], "what the first press opened")
     # "Try again" sends the failed screen on its way out as the ready screen
     # comes in; its buttons, still offering their press to a screen reader
     # while it fades, take no more presses.
-    accessible_press(accessibles[TRY_AGAIN])
+    accessible_press(try_again)
     wait_until(window.names, lambda names: READY in names, "ready screen coming in")
     accessible_press(opener)
     keeps(opened, ["file://" + run.package_path()],

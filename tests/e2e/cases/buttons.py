@@ -6,7 +6,7 @@ import os
 import subprocess
 import time
 
-from cases.accessibility import accessible_press
+from cases.accessibility import accessible_press, on_show
 from cases.keyboard import press_keys
 from harness import (DONE, FAILED, INSTALL, OPEN, PREMIERE_2026, READY, WORKING, case, expect,
                      expect_equal, keeps, poll, scaled, wait_unchanged, wait_until)
@@ -166,8 +166,7 @@ def by_keyboard(run, window, name):
 
 
 def by_screen_reader(run, window, name):
-    accessible_press(next(a for a in window.accessibles()
-                          if a.name == name and a.getRoleName() == "push button"))
+    accessible_press(on_show(window, name))
 
 
 WAYS = {"a mouse click": by_mouse, "Tab and Space": by_keyboard,
