@@ -33,7 +33,7 @@ void dotFieldFrame(benchmark::State& state) {
     DotPattern pattern;
     std::vector<DotVertex> vertices(dotGridPoints(w, h) * verticesPerDot);
     long n = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         pattern.compute({now + double(n) * frameInterval, w, h, 1, rippleAge(rippling, n)});
         fillDotQuads(pattern.dots(), vertices);
         benchmark::DoNotOptimize(vertices.data());
@@ -50,7 +50,7 @@ void literalFrame(benchmark::State& state) {
     const bool rippling = state.range(2) != 0;
     std::vector<DotVertex> vertices(dotGridPoints(w, h) * verticesPerDot);
     long n = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::vector<Dot> dots =
             literalDots(now + double(n) * frameInterval, w, h, 1, rippleAge(rippling, n));
         fillDotQuads(dots, vertices);
@@ -68,7 +68,7 @@ void skippedFrame(benchmark::State& state) {
     shown.compute({now, w, h, 1, std::nullopt});
     const DotInk ink{243, 1, false};
     long n = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         due.compute({now + double(n % 2) * frameInterval, w, h, 1, std::nullopt});
         benchmark::DoNotOptimize(largestLevelChange(shown.dots(), due.dots(), ink));
         ++n;

@@ -34,7 +34,7 @@ double peakResidentBytes() {
 // An agent that prints outputLines lines and fails. Not yes | head: it starts
 // with SIGPIPE ignored, and a yes that does not check its writes never stops.
 QString makeVerboseAgent(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("agent"));
+    QString path = folder.filePath(QStringLiteral("agent"));
     QFile agent(path);
     if (!agent.open(QIODevice::WriteOnly))
         qFatal("Cannot write %s: %s", qPrintable(path), qPrintable(agent.errorString()));
@@ -49,7 +49,7 @@ void failureOfLongOutput(benchmark::State& state) {
     const QTemporaryDir folder;
     const QString agent = makeVerboseAgent(folder);
     const double before = peakResidentBytes();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const RunResult install =
             run(installArguments(QStringLiteral("Korvane.ccx")), agent, environmentNow());
         const QString message = installFailureMessage(install.output);

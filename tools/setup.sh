@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build clang-format
+  build-essential cmake ninja-build clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-tools-dev qt6-l10n-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   qt6-shadertools-dev qt6-shader-baker

@@ -76,6 +76,9 @@ public:
 
         QByteArray* buffer = state.uniformData();
         Q_ASSERT(buffer->size() >= qsizetype(sizeof uniforms));
+        // Byte for byte, as the shader reads them: a float whose bytes differ
+        // (0 and -0) is sent again, at the cost of one upload.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (std::memcmp(buffer->constData(), &uniforms, sizeof uniforms) == 0)
             return false;
         std::memcpy(buffer->data(), &uniforms, sizeof uniforms);

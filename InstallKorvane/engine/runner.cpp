@@ -117,7 +117,7 @@ qsizetype wholeSequencesLength(QByteArrayView bytes) {
 // Reads `fd` to end of file and decodes it as strict UTF-8 (empty when it is
 // not), read by read: only the text is held, never all the bytes beside it.
 QString readTextToEnd(int fd) {
-    constexpr qsizetype chunk = 64 * 1024;
+    constexpr qsizetype chunk = qsizetype{64} * 1024;
     constexpr qsizetype longestCutSequence = 3;
     std::vector<char> buffer(chunk + longestCutSequence);
     qsizetype held = 0; // bytes of a cut sequence, at the buffer's start
@@ -192,6 +192,7 @@ int spawnProgram(pid_t& pid, const QString& program, const QStringList& argument
     for (const QString& argument : arguments)
         words.push_back(argument.toUtf8());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (QByteArray& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

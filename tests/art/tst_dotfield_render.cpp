@@ -153,9 +153,10 @@ private slots:
         const QImage& image = opengl ? m_opengl : m_software;
         for (const Dot& dot : m_dots)
             QVERIFY(dot.x > 140 || dot.y < 300);
-        for (double y = 300; y < 440; y += 0.5)
-            for (double x = 0; x < 130; x += 0.5)
-                QCOMPARE(pixel(image, x, y), theme::ink.rgb());
+        // Every half point, counted in halves.
+        for (int y = 600; y < 880; ++y)
+            for (int x = 0; x < 260; ++x)
+                QCOMPARE(pixel(image, x / 2.0, y / 2.0), theme::ink.rgb());
     }
 
     // The two renderers draw the same circles: the pictures differ by a few

@@ -18,7 +18,7 @@ inline void openForWriting(QFile& file) {
 // "no interpreter" (an executable script without a "#!" line); returns its
 // path, where for any other kind nothing is made.
 [[nodiscard]] inline QString makeUnstartableAgent(const QString& kind, const QString& folder) {
-    const QString path = folder + QStringLiteral("/agent");
+    QString path = folder + QStringLiteral("/agent");
     if (kind == u"folder")
         QDir(folder).mkdir(QStringLiteral("agent"));
     if (kind == u"not executable" || kind == u"no interpreter") {

@@ -325,7 +325,7 @@ void ModelTest::threadThatCannotStartIsASentence() {
     QCOMPARE(::pthread_getattr_default_np(&defaults), 0);
     pthread_attr_t large;
     ::pthread_attr_init(&large);
-    ::pthread_attr_setstacksize(&large, 256 * 1024 * 1024);
+    ::pthread_attr_setstacksize(&large, std::size_t{256} * 1024 * 1024);
     QCOMPARE(::pthread_setattr_default_np(&large), 0);
     Fixture fixture;
     Model model(fixture.surroundings());
@@ -335,7 +335,7 @@ void ModelTest::threadThatCannotStartIsASentence() {
         rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(::getpagesize());
     struct rlimit previous = {};
     QCOMPARE(::getrlimit(RLIMIT_AS, &previous), 0);
-    const struct rlimit tight = {mapped + 64 * 1024 * 1024, previous.rlim_max};
+    const struct rlimit tight = {mapped + rlim_t{64} * 1024 * 1024, previous.rlim_max};
     QCOMPARE(::setrlimit(RLIMIT_AS, &tight), 0);
     model.start();
     ::setrlimit(RLIMIT_AS, &previous);

@@ -183,7 +183,7 @@ void RunnerTest::passesNoOtherDescriptor() {
 }
 
 void RunnerTest::readsLargeOutputWhole() {
-    constexpr qsizetype size = 30 * 1000 * 1000;
+    constexpr qsizetype size = qsizetype{30} * 1000 * 1000;
     const RunResult result = runProbe({u"big"_s, QString::number(size)});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.output.size(), size);

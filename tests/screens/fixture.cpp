@@ -28,7 +28,7 @@ void Fixture::reset() {
 }
 
 QString Fixture::freshFolder(const QString& kind) {
-    const QString path = m_root.filePath(kind + QString::number(++m_folders));
+    QString path = m_root.filePath(kind + QString::number(++m_folders));
     QDir().mkpath(path);
     return path;
 }

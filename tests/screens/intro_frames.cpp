@@ -185,15 +185,15 @@ int main(int argc, char* argv[]) {
                 const std::lock_guard hold(frames.lock);
                 frames.syncedStep = view->property("introStep").toInt();
                 frames.syncedOpacity = area->opacity();
-                frames.syncedAt = frames.clock.nsecsElapsed() / 1e9;
+                frames.syncedAt = double(frames.clock.nsecsElapsed()) / 1e9;
             },
             Qt::DirectConnection);
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [&frames] {
                 const std::lock_guard hold(frames.lock);
-                frames.shown.push_back({frames.clock.nsecsElapsed() / 1e9, frames.syncedStep,
-                                        frames.syncedOpacity, frames.syncedAt});
+                frames.shown.push_back({double(frames.clock.nsecsElapsed()) / 1e9,
+                                        frames.syncedStep, frames.syncedOpacity, frames.syncedAt});
             },
             Qt::DirectConnection);
         frames.clock.start();
