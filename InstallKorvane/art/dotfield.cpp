@@ -3,6 +3,7 @@
 #include "dot_change.h"
 #include "dot_geometry_node.h"
 #include "dot_painter_node.h"
+#include "frame_ticker.h"
 #include "theme.h"
 
 #include <QQuickWindow>
@@ -13,26 +14,6 @@
 namespace {
 // 2001-01-01 00:00:00 UTC in Unix time.
 constexpr double unixTimeOf2001 = 978307200;
-
-// An animation without end, advanced by the window's animation driver once for
-// every display frame, at the display's pace (or, where buffer swaps do not
-// wait for the display, at its refresh interval). Asking for frames from the
-// drawing itself instead would draw as fast as the renderer can wherever swaps
-// do not wait.
-class FrameTicker final : public QAbstractAnimation {
-public:
-    FrameTicker(QObject* parent, std::function<void()> onFrame)
-        : QAbstractAnimation(parent)
-        , m_onFrame(std::move(onFrame)) {}
-
-    int duration() const override { return -1; }
-
-protected:
-    void updateCurrentTime(int) override { m_onFrame(); }
-
-private:
-    std::function<void()> m_onFrame;
-};
 
 // Levels of 255 by which `colour` at full opacity can move a pixel beneath it,
 // whatever that pixel's colour.

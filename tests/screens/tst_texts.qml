@@ -59,8 +59,7 @@ TestCase {
     function screenFor(kind, message) {
         const view = createTemporaryObject(contentView, test);
         const area = findChild(view, "screenArea");
-        // Revealed at once, without waiting for the intro.
-        view.productIn = true;
+        tryVerify(() => view.productIn, TestTime.scaled(4000));
         Fixture.setPhase(view.m, kind, message || "");
         tryVerify(() => area.current.kind === kind, TestTime.scaled(2000));
         return {
