@@ -43,7 +43,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="67"/>
+        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="69"/>
         <source>Open with Creative Cloud</source>
         <translation type="unfinished"></translation>
     </message>

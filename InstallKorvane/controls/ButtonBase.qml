@@ -12,16 +12,29 @@ import InstallKorvane
 // nothing. hovered: while the pointer is over the button, and only then: a
 // press dragged off it loses the hover while it holds.
 //
-// clicked carries nothing; a mouse press never takes the focus, so
-// activeFocus, read when clicked comes, says whether the button held the
-// keyboard's or a screen reader's focus at the press.
+// mouseHeldBack: while set, a press of the mouse on the button is taken and
+// dropped: it clicks nothing, shows no press, moves no window and reaches
+// nothing behind, even once the hold is over and the press goes on. Space and
+// a screen reader press it as ever. A screen sets it on its buttons while it
+// comes in, so that a second click meant for the button that has just gone
+// does not press the one that has come in its place.
+//
+// clicked carries nothing; a mouse press leaves nothing focused (see
+// KeyboardFocus), so activeFocus, read when clicked comes, says whether the
+// button held the keyboard's or a screen reader's focus at the press.
 Item {
     id: button
 
     signal clicked
 
-    readonly property bool pressed: pointer.pressed || spaceKey.held
+    property bool mouseHeldBack: false
+    readonly property bool pressed: (pointer.pressed && pointer.pressTaken) || spaceKey.held
     readonly property bool hovered: pointer.containsMouse
+    // While the mouse holds a press on the button, taken or dropped, and
+    // where the pointer is meanwhile, in the button's coordinates: on it or
+    // off it.
+    readonly property bool heldByMouse: pointer.pressed
+    readonly property point pointerAt: Qt.point(pointer.mouseX, pointer.mouseY)
     // What the focus ring surrounds (the button itself unless the drawing
     // moves apart from it), how far outside it and with what corners.
     property Item ringTarget: button
@@ -38,6 +51,11 @@ Item {
     function accessiblePressAction() {
         if (button.enabled)
             button.clicked();
+    }
+    // Qt focuses the button before this, and sends no focus event when it
+    // had the focus already: the ring shows either way.
+    function accessibleSetFocusAction() {
+        button.KeyboardFocus.setByScreenReader();
     }
 
     FocusRing {
@@ -56,8 +74,15 @@ Item {
     MouseArea {
         id: pointer
 
+        // Whether the press now held, or the last one, counts.
+        property bool pressTaken: false
+
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: button.clicked()
+        onPressed: pressTaken = !button.mouseHeldBack
+        onClicked: {
+            if (pressTaken)
+                button.clicked();
+        }
     }
 }

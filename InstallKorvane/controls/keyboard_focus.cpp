@@ -36,6 +36,8 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_window && event->type() == QEvent::MouseButtonPress) {
         m_activeBeforeAway = false;
         setActive(false);
+        if (m_item && m_item->hasActiveFocus())
+            takeFocus();
     }
     return false;
 }
@@ -46,6 +48,20 @@ void KeyboardFocus::watchWindow(QQuickWindow* window) {
     m_window = window;
     if (m_window)
         m_window->installEventFilter(this);
+}
+
+void KeyboardFocus::takeFocus() {
+    m_item->setFocus(false, Qt::MouseFocusReason);
+    // Where the item's scope had lost the window's focus, nothing would
+    // have it now, and keys would reach nothing: Tab included. The window's
+    // own item takes it then, as it holds it when nothing else does.
+    if (!m_window->activeFocusItem())
+        m_window->contentItem()->forceActiveFocus(Qt::MouseFocusReason);
+}
+
+void KeyboardFocus::setByScreenReader() {
+    if (m_item && m_item->hasActiveFocus())
+        setActive(true);
 }
 
 void KeyboardFocus::setActive(bool active) {

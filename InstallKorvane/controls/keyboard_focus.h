@@ -10,8 +10,11 @@
 // while the item has the active focus and it came from the keyboard (Tab,
 // Shift+Tab, a shortcut) or from a screen reader, which focuses an item
 // without a reason (Qt::OtherFocusReason), until the next mouse press anywhere
-// in its window. A click never leaves a ring behind, even on an item that
-// keeps the focus.
+// in its window.
+// That press also takes the focus from the item, before the press reaches
+// what lies under the pointer: what Space would press is never a control
+// whose ring the click put out. A press on a text that takes the focus gives
+// it straight back, as a click on it does.
 // A popup that takes the focus and gives it back, or a switch to another
 // window and back, leaves it as it was.
 // Attached to an item: `button.KeyboardFocus.active`.
@@ -32,6 +35,11 @@ public:
 
     [[nodiscard]] bool active() const { return m_active; }
 
+    // A screen reader's SetFocus, which Qt answers by focusing the item
+    // without a focus event when the item had the focus already: the focus
+    // is the keyboard's kind from then on.
+    Q_INVOKABLE void setByScreenReader();
+
 signals:
     void activeChanged();
 
@@ -41,6 +49,7 @@ protected:
 private:
     void watchWindow(QQuickWindow* window);
     void setActive(bool active);
+    void takeFocus();
 
     QPointer<QQuickItem> m_item;
     QPointer<QQuickWindow> m_window;

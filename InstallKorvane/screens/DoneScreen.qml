@@ -38,6 +38,7 @@ PhaseScreen {
     PrimaryButton {
         id: done
         objectName: "done"
+        mouseHeldBack: screen.comingIn
         title: "Done"
         // What a screen reader says with the button it lands on: how the
         // install ended.

@@ -51,6 +51,7 @@ PhaseScreen {
         PrimaryButton {
             id: tryAgain
             objectName: "tryAgain"
+            mouseHeldBack: screen.comingIn
             anchors.verticalCenter: parent.verticalCenter
             title: "Try again"
             // What a screen reader says with the button it lands on: how the
@@ -63,6 +64,7 @@ PhaseScreen {
         }
         TextButton {
             objectName: "openWithCreativeCloud"
+            mouseHeldBack: screen.comingIn
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Open with Creative Cloud")
             onClicked: screen.m.openWithCreativeCloud()
@@ -148,6 +150,12 @@ PhaseScreen {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
 
+                    // As a button's: the ring shows even when the message had
+                    // the focus already, from a click.
+                    function accessibleSetFocusAction() {
+                        message.KeyboardFocus.setByScreenReader();
+                    }
+
                     Keys.onPressed: event => {
                         const page = Math.max(1, messageBox.shownLines - 1);
                         switch (event.key) {
@@ -184,10 +192,15 @@ PhaseScreen {
                     }
 
                     // The pointer's way to the menu; the left button selects.
+                    // The message takes the focus first, as a click on it
+                    // does: the menu gives it back there.
                     MouseArea {
                         anchors.fill: parent
                         acceptedButtons: Qt.RightButton
-                        onPressed: mouse => menu.popup(message, mouse.x, mouse.y, false)
+                        onPressed: mouse => {
+                            message.forceActiveFocus(Qt.MouseFocusReason);
+                            menu.popup(message, mouse.x, mouse.y, false);
+                        }
                     }
                 }
             }

@@ -16,6 +16,12 @@ Column {
     // The button a keyboard or screen-reader user goes on with: it takes the
     // focus when the screen comes after a press of theirs (ScreenHost).
     property Item primaryButton: null
+    // While it comes in, the mouse presses none of its buttons (each binds
+    // its mouseHeldBack to this): a click lands on what the user saw, and
+    // the second click of two meant for a button that has just gone is no
+    // press of the one that took its place. Space and screen readers act at
+    // once.
+    readonly property bool comingIn: entering.running
 
     // Called by the screen host.
     function enter() {

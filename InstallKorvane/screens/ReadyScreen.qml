@@ -29,6 +29,7 @@ PhaseScreen {
     PrimaryButton {
         id: install
         objectName: "install"
+        mouseHeldBack: screen.comingIn
         title: "Install"
         onClicked: screen.m.start()
     }

@@ -240,9 +240,22 @@ class Window:
             lambda shown: next((e for e in shown if e.name == name and e.role == "push button"), None),
             f"button {name!r}", timeout)
 
+    def button_at_rest(self, name, timeout=10):
+        """The button once it stands still: two looks, a moment apart, that
+        find it in the same place. A screen rises into place as it comes in,
+        and takes no click of the mouse until it is in."""
+        def look():
+            found = self.button(name, timeout)
+            return found.x, found.y, found.width, found.height
+
+        wait_unchanged(look, f"the button {name!r} at rest", timeout,
+                       check=lambda: self.running(f"the button {name!r} at rest"))
+        return self.button(name, timeout)
+
     def click(self, name, timeout=10):
-        """Moves the pointer to the middle of the button and clicks, as a user does."""
-        button = self.button(name, timeout)
+        """Moves the pointer to the middle of the button once it stands still
+        and clicks, as a user does."""
+        button = self.button_at_rest(name, timeout)
         self.desktop.xdotool("mousemove", str(button.x + button.width // 2),
                              str(button.y + button.height // 2), "click", "1")
         return button

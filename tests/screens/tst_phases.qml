@@ -197,4 +197,83 @@ TestCase {
         compare(done.activeFocus, data.byKeys);
         compare(findChild(done, "focusRing").visible, data.byKeys);
     }
+
+    // Two clicks on "Try again", as quick as a hurried hand's: the first
+    // brings back the ready screen, whose "Install" comes in under the
+    // pointer and drops the second; no install starts. Once it has come in,
+    // a click on "Install" counts.
+    function test_second_click_is_no_install_data() {
+        return [{
+                "tag": "90 ms apart",
+                "apart": 90
+            }, {
+                "tag": "50 ms apart",
+                "apart": 50
+            }, {
+                "tag": "a double click",
+                "apart": 0
+            }];
+    }
+    function test_second_click_is_no_install(data) {
+        const view = revealedView();
+        const area = findChild(view, "screenArea");
+        Fixture.setPhase(view.m, Phase.Failed, "It stopped.");
+        tryVerify(() => area.current.kind === Phase.Failed, 2000);
+        tryVerify(() => !area.current.comingIn, 2000);
+        const tryAgain = findChild(area.current, "tryAgain");
+        const at = tryAgain.mapToItem(test, tryAgain.width / 2, tryAgain.height / 2);
+        if (data.apart === 0) {
+            mouseDoubleClickSequence(test, at.x, at.y);
+        } else {
+            mouseClick(test, at.x, at.y);
+            tryVerify(() => area.current.kind === Phase.Ready, 1000);
+            mouseClick(test, at.x, at.y, Qt.LeftButton, Qt.NoModifier, data.apart);
+        }
+        tryVerify(() => area.current.kind === Phase.Ready, 1000);
+        const install = findChild(area.current, "install");
+        verify(install.contains(install.mapFromItem(test, at.x, at.y)), "Install came in under the pointer");
+        compare(view.m.phase.kind, Phase.Ready);
+        tryVerify(() => !area.current.comingIn, 2000);
+        compare(view.m.phase.kind, Phase.Ready);
+        mouseClick(install);
+        compare(view.m.phase.kind, Phase.Working);
+    }
+
+    // From the keys, the next screen's button has the focus and Space
+    // presses it at once, while the mouse is still held back.
+    function test_keys_act_while_a_screen_comes_in() {
+        const view = revealedView();
+        const area = findChild(view, "screenArea");
+        Fixture.setPhase(view.m, Phase.Failed, "It stopped.");
+        tryVerify(() => area.current.kind === Phase.Failed, 2000);
+        tryVerify(() => !area.current.comingIn, 2000);
+        keyClick(Qt.Key_Tab);
+        verify(findChild(area.current, "tryAgain").activeFocus);
+        keyClick(Qt.Key_Space);
+        tryVerify(() => area.current.kind === Phase.Ready, 1000);
+        const install = findChild(area.current, "install");
+        verify(area.current.comingIn);
+        verify(install.activeFocus);
+        verify(findChild(install, "focusRing").visible);
+        keyClick(Qt.Key_Space);
+        compare(view.m.phase.kind, Phase.Working);
+    }
+
+    // Tab to "Install", a click on the background: nothing has the focus
+    // and Space starts nothing. Tab again brings back the focus and its ring.
+    function test_click_on_the_background_disarms_space() {
+        const view = revealedView();
+        const area = findChild(view, "screenArea");
+        const install = findChild(area.current, "install");
+        keyClick(Qt.Key_Tab);
+        verify(install.activeFocus);
+        mouseClick(test, 600, 30);
+        verify(!install.activeFocus);
+        keyClick(Qt.Key_Space);
+        keyClick(Qt.Key_Return);
+        compare(view.m.phase.kind, Phase.Ready);
+        keyClick(Qt.Key_Tab);
+        verify(install.activeFocus);
+        verify(findChild(install, "focusRing").visible);
+    }
 }

@@ -130,6 +130,104 @@ Item {
             compare(windowPlace(), placed);
         }
 
+        // Held back, a mouse press is taken and dropped: no press shown, no
+        // click, not when the hold ends while it is held either, no move of
+        // the window; Space and a screen reader press at once. Once the hold
+        // is over, a click counts again.
+        function test_mouseHeldBack_data() {
+            return kinds();
+        }
+        function test_mouseHeldBack(data) {
+            const button = makeButton(data);
+            const placed = windowPlace();
+            button.mouseHeldBack = true;
+            mouseClick(button);
+            verify(!button.pressed);
+            compare(clicks.count, 0);
+            mousePress(button, button.width / 2, button.height / 2);
+            verify(!button.pressed, "no press shown");
+            mouseMove(button, button.width / 2 + 30, button.height / 2 + 40);
+            mouseMove(button, button.width / 2 + 60, button.height / 2 + 40);
+            button.mouseHeldBack = false;
+            mouseMove(button, button.width / 2, button.height / 2);
+            verify(!button.pressed);
+            mouseRelease(button, button.width / 2, button.height / 2);
+            compare(clicks.count, 0);
+            compare(windowPlace(), placed);
+
+            button.mouseHeldBack = true;
+            keyClick(Qt.Key_Tab);
+            keyClick(Qt.Key_Space);
+            compare(clicks.count, 1);
+            button.accessiblePressAction();
+            compare(clicks.count, 2);
+            button.mouseHeldBack = false;
+            mouseClick(button);
+            compare(clicks.count, 3);
+        }
+
+        // A mouse press anywhere takes the focus, ring and all: after a click
+        // on the background, or on the button itself, Space presses nothing.
+        // Tab brings the focus and the ring back.
+        function test_pressTakesTheFocus_data() {
+            return [
+                {
+                    tag: "primary, the background",
+                    component: primary,
+                    at: "background"
+                },
+                {
+                    tag: "primary, the button",
+                    component: primary,
+                    at: "button"
+                },
+                {
+                    tag: "text, the background",
+                    component: text,
+                    at: "background"
+                },
+                {
+                    tag: "window's close, the background",
+                    component: windowButtons,
+                    part: "close",
+                    at: "background"
+                }
+            ];
+        }
+        function test_pressTakesTheFocus(data) {
+            const button = makeButton(data);
+            const ring = findChild(button, "focusRing");
+            keyClick(Qt.Key_Tab);
+            verify(button.activeFocus);
+            verify(ring.visible);
+            if (data.at === "button")
+                mouseClick(button);
+            else
+                mouseClick(root, 600, 20);
+            const clicked = clicks.count;
+            verify(!button.activeFocus);
+            verify(!ring.visible);
+            keyClick(Qt.Key_Space);
+            compare(clicks.count, clicked, "Space pressed nothing");
+            keyClick(Qt.Key_Tab);
+            verify(button.activeFocus);
+            verify(ring.visible);
+        }
+
+        // A screen reader's SetFocus shows the ring, on a button that had
+        // the focus already included (Qt focuses it, then asks the button).
+        function test_screenReaderFocusShowsTheRing_data() {
+            return kinds();
+        }
+        function test_screenReaderFocusShowsTheRing(data) {
+            const button = makeButton(data);
+            const ring = findChild(button, "focusRing");
+            button.forceActiveFocus(Qt.MouseFocusReason);
+            verify(!ring.visible);
+            button.accessibleSetFocusAction();
+            verify(ring.visible);
+        }
+
         // The greyed zoom button takes no click, but a press on it is no
         // press on the background either.
         function test_zoomPressKeepsTheWindow() {

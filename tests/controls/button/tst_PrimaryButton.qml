@@ -173,7 +173,8 @@ Item {
             verify(!button.pressed);
         }
 
-        // Shown for the keyboard's focus only, and gone at the next mouse press.
+        // Shown for the keyboard's focus only, and gone at the next mouse
+        // press, which takes the focus with it.
         function test_focusRing() {
             const button = makeButton("Install");
             const ring = part(button, "focusRing");
@@ -190,9 +191,8 @@ Item {
             compare(ring.border.width, 2);
             verify(Qt.colorEqual(ring.border.color, Theme.bone));
             mouseClick(root, 5, 5);
-            verify(button.activeFocus);
+            verify(!button.activeFocus);
             verify(!ring.visible);
-            root.forceActiveFocus();
             keyClick(Qt.Key_Tab);
             verify(ring.visible);
             mouseClick(button);

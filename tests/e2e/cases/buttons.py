@@ -75,10 +75,12 @@ def settled_effect(run, window, opened, before, timeout=10):
 
 def buttons_at_rest(window):
     """The buttons on show once they stand still: a new screen rises into
-    place as it fades in."""
+    place as it fades in, and takes no click of the mouse until it is in (the
+    rise's last point is 0.33 s in; two looks alike 0.15 s apart come after
+    0.4 s)."""
     return wait_unchanged(
         lambda: [(e.name, e.x, e.y) for e in window.shown() if e.role == "push button"],
-        "buttons at rest", calm=0.05)
+        "buttons at rest")
 
 
 @case

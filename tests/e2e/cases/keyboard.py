@@ -103,8 +103,8 @@ def keyboard_tries_again(run):
 def click_gives_no_focus(run):
     """A mouse click on a button that had the keyboard's focus, Install and
     then Try again, leaves the next screen without one, so that a stray Space
-    presses nothing; the ring goes at the click, though the button keeps the
-    focus."""
+    presses nothing; a click on the background takes the focus, ring and all,
+    so that Space presses nothing there either."""
     run.applications(PREMIERE_2026)
     run.agent("fails_once.sh")
     window = run.start()
@@ -125,7 +125,10 @@ def click_gives_no_focus(run):
     run.desktop.xdotool("mousemove", str(heading.x + 10), str(heading.y + heading.height // 2),
                         "click", "1")
     expect(not focus_ring_shown(run, try_again, False), "no focus ring after a mouse click")
-    expect_equal(window.focused(), TRY_AGAIN, "the focus after the mouse click")
+    expect_equal(window.focused(), None, "the focus after the mouse click")
+    run.desktop.xdotool("key", "space")
+    keeps(lambda: (run.calls(), FAILED in window.names()), (one_install, True),
+          "the failed screen after Space, the focus gone at a click", 0.5)
     window.click(TRY_AGAIN)
     window.wait_for_text(READY)
     window.wait_still()
