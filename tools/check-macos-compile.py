@@ -167,7 +167,7 @@ def main():
     (zig_version,) = re.findall(r"^zig_version=(\S+)$", (root / "tools" / "setup-macos-check.sh").read_text(), re.M)
     zig = cache / f"zig-{zig_version}" / "zig"
     if not zig.exists() or not (cache / "qt" / "version").exists():
-        sys.exit(f"tools/check-macos-compile.py: nothing fetched in {cache}; run tools/setup.sh")
+        sys.exit(f"tools/check-macos-compile.py: nothing fetched in {cache}; run tools/setup-macos-check.sh")
     started = time.monotonic()
 
     # ccache knows clang by its name; Zig's clang is reached through `zig c++`.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the wordmark images in Resources/Images from their vector sources in
 # Resources/Images/src, each at 1x (name.png) and 2x (name@2x.png). Needs
-# rsvg-convert (Debian's librsvg2-bin, in tools/setup.sh). The PNGs are
+# rsvg-convert (Debian's librsvg2-bin, in tools/setup.sh --tests). The PNGs are
 # committed; run this after changing a source.
 set -euo pipefail
 cd "$(dirname "$0")/../Resources/Images"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How Resources/Fonts was filled. The committed files are the source; the build
-# and CI never run this. Needs npm and Debian's fonts-dotgothic16 (tools/setup.sh).
+# and CI never run this. Needs npm and Debian's fonts-dotgothic16 (tools/setup.sh --tests).
 #   DotGothic16-Regular.ttf   Debian's fonts-dotgothic16
 #   InterTight-Regular.ttf    npm @expo-google-fonts/inter-tight 0.4.2, 400Regular
 #   InterTight-Bold.ttf       npm @expo-google-fonts/inter-tight 0.4.2, 700Bold
