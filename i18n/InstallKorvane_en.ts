@@ -98,7 +98,7 @@
 <context>
     <name>WorkingScreen</name>
     <message>
-        <location filename="../InstallKorvane/screens/WorkingScreen.qml" line="80"/>
+        <location filename="../InstallKorvane/screens/WorkingScreen.qml" line="81"/>
         <source>done</source>
         <translation type="unfinished"></translation>
     </message>

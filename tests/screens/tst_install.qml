@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import InstallKorvane
@@ -18,12 +19,12 @@ TestCase {
         ContentView {}
     }
 
-    function init() {
+    function init(): void {
         Fixture.reset();
         Fixture.useApplications(["Adobe Premiere Pro 2025"]);
     }
 
-    function rowTexts(screen) {
+    function rowTexts(screen: Item): var {
         const texts = [];
         for (let i = 0; i < screen.children.length; ++i) {
             const child = screen.children[i];
@@ -33,7 +34,7 @@ TestCase {
         return texts;
     }
 
-    function test_install_ends_done() {
+    function test_install_ends_done(): void {
         const view = createTemporaryObject(contentView, test);
         const area = findChild(view, "screenArea");
         tryVerify(() => view.productIn, TestTime.scaled(4000));
@@ -48,7 +49,7 @@ TestCase {
         verify(view.m.doneAt.getTime() > 0);
     }
 
-    function test_failed_agent_output_shown_as_text() {
+    function test_failed_agent_output_shown_as_text(): void {
         Fixture.useAgent(1, "alpha\n<b>beta</b>\r\n&amp;\ngamma <i>x</i>\n", "");
         const view = createTemporaryObject(contentView, test);
         const area = findChild(view, "screenArea");

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import InstallKorvane
@@ -16,11 +17,11 @@ TestCase {
         ContentView {}
     }
 
-    function init() {
+    function init(): void {
         Fixture.reset();
     }
 
-    function test_twelve_steps_then_the_reveal() {
+    function test_twelve_steps_then_the_reveal(): void {
         const view = createTemporaryObject(contentView, this);
         const bar = findChild(view, "bar");
         const area = findChild(view, "screenArea");
@@ -71,7 +72,7 @@ TestCase {
 
     // Until the reveal, Tab, Space and a screen reader's press reach no
     // button of the screen area; after it, they do.
-    function test_nothing_pressable_before_the_reveal() {
+    function test_nothing_pressable_before_the_reveal(): void {
         const view = createTemporaryObject(contentView, this);
         const area = findChild(view, "screenArea");
         tryVerify(() => view.introStep >= 1, TestTime.scaled(2000));

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import InstallKorvane
@@ -17,17 +18,17 @@ TestCase {
         ContentView {}
     }
 
-    function init() {
+    function init(): void {
         Fixture.reset();
     }
 
-    function revealedView() {
+    function revealedView(): Item {
         const view = createTemporaryObject(contentView, test);
         tryVerify(() => view.productIn, TestTime.scaled(4000));
         return view;
     }
 
-    function test_bar_and_speed_data() {
+    function test_bar_and_speed_data(): var {
         return [{
                 "tag": "working",
                 "kind": Phase.Working,
@@ -54,7 +55,7 @@ TestCase {
                 "speed": 0.8
             }];
     }
-    function test_bar_and_speed(data) {
+    function test_bar_and_speed(data: var): void {
         const view = revealedView();
         const bar = findChild(view, "bar");
         const dots = findChild(view, "dotField");
@@ -71,7 +72,7 @@ TestCase {
         tryVerify(() => Math.abs(bar.value - data.value) < 1e-9, TestTime.scaled(2000));
     }
 
-    function test_install_to_failure_and_back() {
+    function test_install_to_failure_and_back(): void {
         const view = revealedView();
         const bar = findChild(view, "bar");
         const dots = findChild(view, "dotField");
@@ -115,7 +116,7 @@ TestCase {
         compare(findChild(area.current, "sentence").text, "Adds the Korvane panel to Adobe Premiere Pro 2027 or newer.");
     }
 
-    function test_screen_identity_data() {
+    function test_screen_identity_data(): var {
         return [{
                 "tag": "a new failure message",
                 "message": "The install did not finish. Disk full.",
@@ -126,7 +127,7 @@ TestCase {
                 "fresh": false
             }];
     }
-    function test_screen_identity(data) {
+    function test_screen_identity(data: var): void {
         const view = createTemporaryObject(contentView, test);
         const area = findChild(view, "screenArea");
         Fixture.setPhase(view.m, Phase.Failed, "The install did not finish. Out of time.");
@@ -171,7 +172,7 @@ TestCase {
     // A press from the keys hands the focus, with its ring, across the
     // working screen to the done screen's button; a mouse click on the same
     // focused button hands on nothing.
-    function test_focus_follows_the_screens_data() {
+    function test_focus_follows_the_screens_data(): var {
         return [{
                 "tag": "Tab and Space",
                 "byKeys": true
@@ -180,7 +181,7 @@ TestCase {
                 "byKeys": false
             }];
     }
-    function test_focus_follows_the_screens(data) {
+    function test_focus_follows_the_screens(data: var): void {
         const view = revealedView();
         const area = findChild(view, "screenArea");
         const install = findChild(area.current, "install");
@@ -202,7 +203,7 @@ TestCase {
     // brings back the ready screen, whose "Install" comes in under the
     // pointer and drops the second; no install starts. Once it has come in,
     // a click on "Install" counts.
-    function test_second_click_is_no_install_data() {
+    function test_second_click_is_no_install_data(): var {
         return [{
                 "tag": "90 ms apart",
                 "apart": 90
@@ -214,7 +215,7 @@ TestCase {
                 "apart": 0
             }];
     }
-    function test_second_click_is_no_install(data) {
+    function test_second_click_is_no_install(data: var): void {
         const view = revealedView();
         const area = findChild(view, "screenArea");
         Fixture.setPhase(view.m, Phase.Failed, "It stopped.");
@@ -241,7 +242,7 @@ TestCase {
 
     // From the keys, the next screen's button has the focus and Space
     // presses it at once, while the mouse is still held back.
-    function test_keys_act_while_a_screen_comes_in() {
+    function test_keys_act_while_a_screen_comes_in(): void {
         const view = revealedView();
         const area = findChild(view, "screenArea");
         Fixture.setPhase(view.m, Phase.Failed, "It stopped.");
@@ -261,7 +262,7 @@ TestCase {
 
     // Tab to "Install", a click on the background: nothing has the focus
     // and Space starts nothing. Tab again brings back the focus and its ring.
-    function test_click_on_the_background_disarms_space() {
+    function test_click_on_the_background_disarms_space(): void {
         const view = revealedView();
         const area = findChild(view, "screenArea");
         const install = findChild(area.current, "install");

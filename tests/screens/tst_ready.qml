@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import InstallKorvane
@@ -15,11 +16,11 @@ TestCase {
         ContentView {}
     }
 
-    function init() {
+    function init(): void {
         Fixture.reset();
     }
 
-    function test_sentence_data() {
+    function test_sentence_data(): var {
         return [{
                 "tag": "no Premiere Pro",
                 "folders": [],
@@ -34,7 +35,7 @@ TestCase {
                 "sentence": "Adds the Korvane panel to Adobe Premiere Pro 2026."
             }];
     }
-    function test_sentence(data) {
+    function test_sentence(data: var): void {
         Fixture.useApplications(data.folders);
         const view = createTemporaryObject(contentView, this);
         const sentence = findChild(view, "sentence");

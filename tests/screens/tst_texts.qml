@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import InstallKorvane
@@ -17,13 +18,13 @@ TestCase {
         ContentView {}
     }
 
-    function init() {
+    function init(): void {
         Fixture.reset();
     }
 
     // The texts shown on a screen, in reading order (top to bottom, then
     // left to right, wherever they are in the item tree); a button's is its title.
-    function shownTexts(screen) {
+    function shownTexts(screen: Item): var {
         const found = [];
         function collect(item) {
             for (let i = 0; i < item.children.length; ++i) {
@@ -48,7 +49,7 @@ TestCase {
         found.sort((a, b) => Math.abs(a.y - b.y) > 1 ? a.y - b.y : a.x - b.x);
         return found.map(entry => entry.text);
     }
-    function childWithText(item, text) {
+    function childWithText(item: Item, text: string): Item {
         for (let i = 0; i < item.children.length; ++i) {
             if (item.children[i].text === text)
                 return item.children[i];
@@ -56,7 +57,7 @@ TestCase {
         return null;
     }
 
-    function screenFor(kind, message) {
+    function screenFor(kind: int, message: var): var {
         const view = createTemporaryObject(contentView, test);
         const area = findChild(view, "screenArea");
         tryVerify(() => view.productIn, TestTime.scaled(4000));
@@ -68,13 +69,13 @@ TestCase {
         };
     }
 
-    function test_done() {
+    function test_done(): void {
         const shown = screenFor(Phase.Done);
         verify(findChild(shown.screen, "productHeader"));
         compare(shownTexts(shown.screen).slice(-3), ["all set", "Restart Premiere Pro, then open Window > UXP Plugins > Korvane.", "Done"]);
     }
 
-    function test_working() {
+    function test_working(): void {
         const shown = screenFor(Phase.Working);
         const m = shown.view.m;
         m.line = "Looking for Premiere Pro…";
@@ -104,7 +105,7 @@ TestCase {
         tryVerify(() => status.y >= added.y + added.height + 8 - 0.5, TestTime.scaled(2000));
     }
 
-    function test_row_going_away() {
+    function test_row_going_away(): void {
         const shown = screenFor(Phase.Working);
         const m = shown.view.m;
         m.doneLines = ["Found Adobe Premiere Pro 2025", "Found Adobe's plugin installer"];
@@ -130,7 +131,7 @@ TestCase {
         compare(shownTexts(shown.screen).slice(-2), ["Found Adobe's plugin installer", m.line]);
     }
 
-    function test_long_row_wraps() {
+    function test_long_row_wraps(): void {
         const shown = screenFor(Phase.Working);
         const line = "Found Adobe Premiere Pro 2025 " + "(a folder name far longer than the window) ".repeat(8);
         shown.view.m.doneLines = [line];
@@ -140,7 +141,7 @@ TestCase {
         verify(row.height > 40, row.height + " tall");
     }
 
-    function test_failed_message_data() {
+    function test_failed_message_data(): var {
         return [{
                 "tag": "a sentence",
                 "message": "Adobe's plugin installer was not found. Install or open Creative Cloud Desktop once, then try again.",
@@ -159,7 +160,7 @@ TestCase {
                 "lines": 4
             }];
     }
-    function test_failed_message(data) {
+    function test_failed_message(data: var): void {
         const shown = screenFor(Phase.Failed, data.message);
         verify(!findChild(shown.screen, "productHeader"));
         const message = findChild(shown.screen, "message");
@@ -180,7 +181,7 @@ TestCase {
 
     // Past a few lines the message stops growing above the button row, which
     // stays whole above the footer, and scrolls to its last words.
-    function test_long_failed_message_data() {
+    function test_long_failed_message_data(): var {
         const words = "The agent said something rather long about what went wrong. ";
         return [{
                 "tag": "1,400 characters",
@@ -193,7 +194,7 @@ TestCase {
                 "message": ("The install did not finish. " + words.repeat(50)).slice(0, 3000)
             }];
     }
-    function test_long_failed_message(data) {
+    function test_long_failed_message(data: var): void {
         const shown = screenFor(Phase.Failed, data.message);
         // Measured where the intro has put the screen area and the screen's
         // entrance has put the screen.
@@ -239,7 +240,7 @@ TestCase {
     }
 
     // A short message shows whole, without the sign of more.
-    function test_short_message_has_no_sign() {
+    function test_short_message_has_no_sign(): void {
         const shown = screenFor(Phase.Failed, "It stopped.");
         const area = findChild(shown.screen, "messageArea");
         const message = findChild(shown.screen, "message");
@@ -252,7 +253,7 @@ TestCase {
     // with its ring; the keys scroll it by lines and pages; it is selected
     // and copied by the keys and by its menu, opened by the keys or by the
     // pointer.
-    function test_message_from_the_keys() {
+    function test_message_from_the_keys(): void {
         const words = "The agent said something rather long about what went wrong. ";
         const text = ("The install did not finish. " + words.repeat(50)).slice(0, 3000);
         const shown = screenFor(Phase.Failed, text);
@@ -332,7 +333,7 @@ TestCase {
         compare(message.selectedText, "The install did not finish. ");
     }
 
-    function test_open_with_creative_cloud() {
+    function test_open_with_creative_cloud(): void {
         const shown = screenFor(Phase.Failed, "It stopped.");
         tryCompare(shown.screen, "opacity", 1, TestTime.scaled(2000));
         const button = findChild(shown.screen, "openWithCreativeCloud");

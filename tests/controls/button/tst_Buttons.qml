@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import InstallKorvane
@@ -57,7 +58,7 @@ Item {
         name: "Buttons"
         when: windowShown
 
-        function kinds() {
+        function kinds(): var {
             return [
                 {
                     tag: "primary",
@@ -76,7 +77,7 @@ Item {
         }
 
         // The button of a kind, placed, with the pointer well away from it.
-        function makeButton(data): Item {
+        function makeButton(data: var): Item {
             const made = createTemporaryObject(data.component, stage);
             const button = data.part ? findChild(made, data.part) : made;
             clicks.clear();
@@ -86,7 +87,7 @@ Item {
             return button;
         }
 
-        function init() {
+        function init(): void {
             stage.x = 0;
             stage.y = 0;
         }
@@ -95,10 +96,10 @@ Item {
             return Qt.point(root.Window.window.x, root.Window.window.y);
         }
 
-        function test_clicks_data() {
+        function test_clicks_data(): var {
             return kinds();
         }
-        function test_clicks(data) {
+        function test_clicks(data: var): void {
             const button = makeButton(data);
             mouseClick(button);
             compare(clicks.count, 1);
@@ -109,10 +110,10 @@ Item {
         // Pressed from the press on, dragged off and still held included; the
         // hover goes as the pointer leaves, though the press holds. Released
         // off the button, it clicks nothing; the window never moves.
-        function test_pressDraggedOff_data() {
+        function test_pressDraggedOff_data(): var {
             return kinds();
         }
-        function test_pressDraggedOff(data) {
+        function test_pressDraggedOff(data: var): void {
             const button = makeButton(data);
             const placed = windowPlace();
             mouseMove(button, button.width / 2, button.height / 2);
@@ -134,10 +135,10 @@ Item {
         // click, not when the hold ends while it is held either, no move of
         // the window; Space and a screen reader press at once. Once the hold
         // is over, a click counts again.
-        function test_mouseHeldBack_data() {
+        function test_mouseHeldBack_data(): var {
             return kinds();
         }
-        function test_mouseHeldBack(data) {
+        function test_mouseHeldBack(data: var): void {
             const button = makeButton(data);
             const placed = windowPlace();
             button.mouseHeldBack = true;
@@ -169,7 +170,7 @@ Item {
         // A mouse press anywhere takes the focus, ring and all: after a click
         // on the background, or on the button itself, Space presses nothing.
         // Tab brings the focus and the ring back.
-        function test_pressTakesTheFocus_data() {
+        function test_pressTakesTheFocus_data(): var {
             return [
                 {
                     tag: "primary, the background",
@@ -194,7 +195,7 @@ Item {
                 }
             ];
         }
-        function test_pressTakesTheFocus(data) {
+        function test_pressTakesTheFocus(data: var): void {
             const button = makeButton(data);
             const ring = findChild(button, "focusRing");
             keyClick(Qt.Key_Tab);
@@ -216,10 +217,10 @@ Item {
 
         // A screen reader's SetFocus shows the ring, on a button that had
         // the focus already included (Qt focuses it, then asks the button).
-        function test_screenReaderFocusShowsTheRing_data() {
+        function test_screenReaderFocusShowsTheRing_data(): var {
             return kinds();
         }
-        function test_screenReaderFocusShowsTheRing(data) {
+        function test_screenReaderFocusShowsTheRing(data: var): void {
             const button = makeButton(data);
             const ring = findChild(button, "focusRing");
             button.forceActiveFocus(Qt.MouseFocusReason);
@@ -230,7 +231,7 @@ Item {
 
         // The greyed zoom button takes no click, but a press on it is no
         // press on the background either.
-        function test_zoomPressKeepsTheWindow() {
+        function test_zoomPressKeepsTheWindow(): void {
             const group = createTemporaryObject(windowButtons, stage);
             const zoom = findChild(group, "zoom");
             const placed = windowPlace();
@@ -243,7 +244,7 @@ Item {
 
         // The drag area behind the buttons is live: the same drag on the
         // background moves the window by the pointer's way.
-        function test_backgroundDragMovesTheWindow() {
+        function test_backgroundDragMovesTheWindow(): void {
             const placed = windowPlace();
             mousePress(root, 600, 20);
             mouseMove(root, 630, 40);
@@ -256,10 +257,10 @@ Item {
 
         // Space while focused, and a screen reader's press; neither when
         // disabled, as a screen on its way out is.
-        function test_keyAndAccessibility_data() {
+        function test_keyAndAccessibility_data(): var {
             return kinds();
         }
-        function test_keyAndAccessibility(data) {
+        function test_keyAndAccessibility(data: var): void {
             const button = makeButton(data);
             compare(button.Accessible.role, Accessible.Button);
             keyClick(Qt.Key_Tab);
@@ -278,10 +279,10 @@ Item {
         }
 
         // The ring's edges lie on whole device pixels, wherever the button is.
-        function test_focusRingOnWholePixels_data() {
+        function test_focusRingOnWholePixels_data(): var {
             return kinds();
         }
-        function test_focusRingOnWholePixels(data) {
+        function test_focusRingOnWholePixels(data: var): void {
             const button = makeButton(data);
             stage.x = 0.3;
             stage.y = 0.45;
@@ -297,7 +298,7 @@ Item {
 
         // The label alone: the hover changes nothing, a press dims it until
         // it ends, dragged off included.
-        function test_textButtonLook() {
+        function test_textButtonLook(): void {
             const button = makeButton(kinds()[1]);
             const label = findChild(button, "label");
             const resting = Qt.rect(label.x, label.y, label.width, label.height);
@@ -316,7 +317,7 @@ Item {
         // The signs show while the pointer is over the group, between its
         // buttons included, or the keyboard's focus is on one of them; never
         // on the zoom button, which does nothing.
-        function test_windowButtonSigns_data() {
+        function test_windowButtonSigns_data(): var {
             return [
                 {
                     tag: "pointer away",
@@ -345,7 +346,7 @@ Item {
                 }
             ];
         }
-        function test_windowButtonSigns(data) {
+        function test_windowButtonSigns(data: var): void {
             const group = createTemporaryObject(windowButtons, stage);
             mouseMove(root, 5, 5);
             root.forceActiveFocus();

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import InstallKorvane
@@ -50,7 +51,7 @@ Item {
         }
 
         // As large as the title set literally in InterTight-Bold 16, plus 32 + 32 and 13 + 13.
-        function test_sizeFollowsTitle_data() {
+        function test_sizeFollowsTitle_data(): var {
             return [
                 {
                     tag: "short",
@@ -67,7 +68,7 @@ Item {
             ];
         }
 
-        function test_sizeFollowsTitle(data) {
+        function test_sizeFollowsTitle(data: var): void {
             const button = makeButton(data.title);
             const label = part(button, "label");
             compare(label.lineCount, 1);
@@ -77,7 +78,7 @@ Item {
             fuzzyCompare(label.y, 13, 1);
         }
 
-        function test_clickRunsOncePerRelease() {
+        function test_clickRunsOncePerRelease(): void {
             const button = makeButton("Install");
             mouseClick(button);
             compare(clicks.count, 1);
@@ -88,7 +89,7 @@ Item {
         // Assistive tools see a button named by its title, and can press it:
         // Qt's accessibility calls accessiblePressAction() for its "Press".
         // A disabled button takes no press, as it takes no click.
-        function test_accessibleAsAButton() {
+        function test_accessibleAsAButton(): void {
             const button = makeButton("Try again");
             compare(button.Accessible.role, Accessible.Button);
             compare(button.Accessible.name, "Try again");
@@ -99,7 +100,7 @@ Item {
             compare(clicks.count, 1);
         }
 
-        function test_pressScalesAboutTheCentre() {
+        function test_pressScalesAboutTheCentre(): void {
             const button = makeButton("Install");
             const effect = part(button, "pressEffect");
             mousePress(button);
@@ -114,7 +115,7 @@ Item {
             compare(clicks.count, 1);
         }
 
-        function test_pressDraggedOffDoesNotClick() {
+        function test_pressDraggedOffDoesNotClick(): void {
             const button = makeButton("Install");
             const effect = part(button, "pressEffect");
             mousePress(button);
@@ -127,7 +128,7 @@ Item {
 
         // Space presses the button that has the focus, with the mouse's feedback,
         // and clicks on release; Return and Enter do nothing: it is no default button.
-        function test_keys_data() {
+        function test_keys_data(): var {
             return [
                 {
                     tag: "Space",
@@ -146,7 +147,7 @@ Item {
                 }
             ];
         }
-        function test_keys(data) {
+        function test_keys(data: var): void {
             const button = makeButton("Install");
             const effect = part(button, "pressEffect");
             keyClick(Qt.Key_Tab);
@@ -160,7 +161,7 @@ Item {
             tryCompare(effect, "scale", 1, TestTime.scaled(1000));
         }
 
-        function test_focusLostWhileSpaceHeldDoesNotClick() {
+        function test_focusLostWhileSpaceHeldDoesNotClick(): void {
             const button = makeButton("Install");
             keyClick(Qt.Key_Tab);
             keyPress(Qt.Key_Space);
@@ -175,7 +176,7 @@ Item {
 
         // Shown for the keyboard's focus only, and gone at the next mouse
         // press, which takes the focus with it.
-        function test_focusRing() {
+        function test_focusRing(): void {
             const button = makeButton("Install");
             const ring = part(button, "focusRing");
             verify(!ring.visible);
@@ -199,7 +200,7 @@ Item {
             verify(!ring.visible);
         }
 
-        function test_hoverLiftsAndWarms() {
+        function test_hoverLiftsAndWarms(): void {
             const button = makeButton("Install");
             const face = part(button, "face");
             const fill = part(button, "fill");
@@ -225,7 +226,7 @@ Item {
         }
 
         // Polls every few milliseconds, finer than tryVerify, to catch a 0.12 s glide mid-way.
-        function waitUntil(condition, timeout: int): bool {
+        function waitUntil(condition: var, timeout: int): bool {
             for (let waited = 0; waited < timeout; waited += 4) {
                 if (condition())
                     return true;
@@ -234,7 +235,7 @@ Item {
             return condition();
         }
 
-        function test_quickExitReversesFromWhereItIs() {
+        function test_quickExitReversesFromWhereItIs(): void {
             const button = makeButton("Install");
             const face = part(button, "face");
             mouseMove(button, 10, 10);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import InstallKorvane
@@ -22,7 +23,7 @@ Item {
         name: "WordmarkProgress"
         when: windowShown
 
-        function makeBar(properties): WordmarkProgress {
+        function makeBar(properties: var): WordmarkProgress {
             return createTemporaryObject(barComponent, root, properties);
         }
 
@@ -30,7 +31,7 @@ Item {
             return findChild(bar, name);
         }
 
-        function test_geometryAndCaret_data() {
+        function test_geometryAndCaret_data(): var {
             return [
                 {
                     tag: "empty",
@@ -131,7 +132,7 @@ Item {
             ];
         }
 
-        function test_geometryAndCaret(data) {
+        function test_geometryAndCaret(data: var): void {
             const bar = makeBar({
                 value: data.value,
                 width: data.width
@@ -160,7 +161,7 @@ Item {
         }
 
         // The worked example: a 648-wide bar at 0.5.
-        function test_caretAtHalf() {
+        function test_caretAtHalf(): void {
             const bar = makeBar({
                 value: 0.5,
                 width: 648
@@ -171,7 +172,7 @@ Item {
             fuzzyCompare(caret.height, 175.76, 1e-9);
         }
 
-        function test_litOnEvenSteps_data() {
+        function test_litOnEvenSteps_data(): var {
             return [
                 {
                     tag: "the epoch",
@@ -221,12 +222,12 @@ Item {
             ];
         }
 
-        function test_litOnEvenSteps(data) {
+        function test_litOnEvenSteps(data: var): void {
             compare(makeBar({}).litAt(data.seconds), data.lit);
         }
 
         // The first entry is the moment the bar is built; then it blinks every 0.45 s.
-        function test_caretBlinks() {
+        function test_caretBlinks(): void {
             const before = Date.now() / 1000 - 978307200;
             const bar = makeBar({
                 value: 0.5,
@@ -247,7 +248,7 @@ Item {
             }
         }
 
-        function test_bothImagesOrNothing_data() {
+        function test_bothImagesOrNothing_data(): var {
             const missing = "file:///nonexistent/velsor.png";
             return [
                 {
@@ -279,7 +280,7 @@ Item {
             ];
         }
 
-        function test_bothImagesOrNothing(data) {
+        function test_bothImagesOrNothing(data: var): void {
             const properties = Object.assign({
                 value: 0.5,
                 width: 648
