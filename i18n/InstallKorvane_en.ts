@@ -13,11 +13,16 @@
     <name>CopyMenu</name>
     <message>
         <location filename="../InstallKorvane/controls/CopyMenu.qml" line="169"/>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../InstallKorvane/controls/CopyMenu.qml" line="202"/>
         <source>Copy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/controls/CopyMenu.qml" line="175"/>
+        <location filename="../InstallKorvane/controls/CopyMenu.qml" line="209"/>
         <source>Select All</source>
         <translation type="unfinished"></translation>
     </message>

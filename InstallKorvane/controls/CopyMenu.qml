@@ -6,8 +6,11 @@ import InstallKorvane
 // it is opened. Linux's platform menus would bring Qt Widgets in with them;
 // this needs nothing beyond Qt Quick. It takes the keyboard while open (Up,
 // Down, Return or Space, Escape) and gives it back when it closes; a press
-// anywhere outside it closes it and goes no further. On macOS the platform's
-// own menu stands in its place (macos/CopyMenu.qml).
+// anywhere outside it closes it and goes no further. The focus is on the
+// entry the keys or the pointer point at, so that a screen reader hears each
+// as it is reached, and presses it; an entry that can do nothing is left out
+// of what screen readers find (Qt 6.4 cannot tell them it is greyed). On
+// macOS the platform's own menu stands in its place (macos/CopyMenu.qml).
 Item {
     id: menu
 
@@ -18,6 +21,11 @@ Item {
     property int current: -1
     // Who had the focus before the menu took it.
     property Item focusOwner: null
+    // Opened from the keys, the menu leaves the entry the keys point at to
+    // them until the pointer moves: one resting where the menu opens points
+    // at nothing. Where the pointer was first seen over the menu, until then.
+    property bool pointerMoved: true
+    property var pointerRestingAt: null
 
     signal copyChosen
     signal selectAllChosen
@@ -34,8 +42,15 @@ Item {
         panel.x = Math.max(0, Math.min(at.x, parent.width - panel.width));
         panel.y = Math.max(0, Math.min(at.y, parent.height - panel.height));
         current = fromKeys ? (menu.canCopy ? 0 : 1) : -1;
+        pointerMoved = !fromKeys;
+        pointerRestingAt = null;
         visible = true;
-        panel.forceActiveFocus(Qt.PopupFocusReason);
+        focusCurrent();
+    }
+    // The focus goes with the entry pointed at, or stays on the panel.
+    function focusCurrent() {
+        const entry = current === 0 ? copy : current === 1 ? selectAll : panel;
+        entry.forceActiveFocus(Qt.PopupFocusReason);
     }
     function close() {
         if (!visible)
@@ -54,6 +69,18 @@ Item {
         else if (index === 1)
             selectAllChosen();
     }
+    // The pointer over the entry `index`, at `at` in the window.
+    function pointed(index: int, available: bool, at: point) {
+        if (!pointerMoved) {
+            if (pointerRestingAt === null)
+                pointerRestingAt = at;
+            if (at.x === pointerRestingAt.x && at.y === pointerRestingAt.y)
+                return;
+            pointerMoved = true;
+        }
+        if (available)
+            current = index;
+    }
     function step(by: int) {
         let next = current;
         for (let turn = 0; turn < 2; ++turn) {
@@ -67,6 +94,10 @@ Item {
     visible: false
     anchors.fill: parent
     z: 100
+    onCurrentChanged: {
+        if (visible)
+            focusCurrent();
+    }
 
     MouseArea {
         anchors.fill: parent
@@ -87,10 +118,9 @@ Item {
         Accessible.role: Accessible.MenuItem
         Accessible.name: label
         Accessible.selected: menu.current === entry.index
-
-        function accessiblePressAction() {
-            menu.choose(entry.index);
-        }
+        Accessible.ignored: !entry.available
+        // Offered as Press: a menu item's role offers none of its own.
+        Accessible.onPressAction: menu.choose(entry.index)
 
         Rectangle {
             anchors.fill: parent
@@ -115,10 +145,11 @@ Item {
             hoverEnabled: true
             onContainsMouseChanged: {
                 if (containsMouse)
-                    menu.current = entry.index;
+                    menu.pointed(entry.index, entry.available, mapToItem(null, mouseX, mouseY));
                 else if (menu.current === entry.index)
                     menu.current = -1;
             }
+            onPositionChanged: mouse => menu.pointed(entry.index, entry.available, mapToItem(null, mouse.x, mouse.y))
             onClicked: menu.choose(entry.index)
         }
     }
@@ -135,6 +166,7 @@ Item {
         border.color: Qt.rgba(Theme.bone.r, Theme.bone.g, Theme.bone.b, 0.25)
         // It has the keyboard while open, so that screen readers hear it.
         Accessible.role: Accessible.PopupMenu
+        Accessible.name: qsTr("Edit")
 
         Keys.onPressed: event => {
             switch (event.key) {
@@ -165,12 +197,14 @@ Item {
 
             Entry {
                 id: copy
+                objectName: "copy"
                 index: 0
                 label: qsTr("Copy")
                 available: menu.canCopy
             }
             Entry {
                 id: selectAll
+                objectName: "selectAll"
                 index: 1
                 label: qsTr("Select All")
                 available: true

@@ -219,22 +219,22 @@ TestCase {
         const view = revealedView();
         const area = findChild(view, "screenArea");
         Fixture.setPhase(view.m, Phase.Failed, "It stopped.");
-        tryVerify(() => area.current.kind === Phase.Failed, 2000);
-        tryVerify(() => !area.current.comingIn, 2000);
+        tryVerify(() => area.current.kind === Phase.Failed, TestTime.scaled(2000));
+        tryVerify(() => !area.current.comingIn, TestTime.scaled(2000));
         const tryAgain = findChild(area.current, "tryAgain");
         const at = tryAgain.mapToItem(test, tryAgain.width / 2, tryAgain.height / 2);
         if (data.apart === 0) {
             mouseDoubleClickSequence(test, at.x, at.y);
         } else {
+            // The wait before the second click lets the first one's screen come.
             mouseClick(test, at.x, at.y);
-            tryVerify(() => area.current.kind === Phase.Ready, 1000);
             mouseClick(test, at.x, at.y, Qt.LeftButton, Qt.NoModifier, data.apart);
         }
-        tryVerify(() => area.current.kind === Phase.Ready, 1000);
+        tryVerify(() => area.current.kind === Phase.Ready, TestTime.scaled(1000));
         const install = findChild(area.current, "install");
         verify(install.contains(install.mapFromItem(test, at.x, at.y)), "Install came in under the pointer");
         compare(view.m.phase.kind, Phase.Ready);
-        tryVerify(() => !area.current.comingIn, 2000);
+        tryVerify(() => !area.current.comingIn, TestTime.scaled(2000));
         compare(view.m.phase.kind, Phase.Ready);
         mouseClick(install);
         compare(view.m.phase.kind, Phase.Working);
@@ -246,12 +246,12 @@ TestCase {
         const view = revealedView();
         const area = findChild(view, "screenArea");
         Fixture.setPhase(view.m, Phase.Failed, "It stopped.");
-        tryVerify(() => area.current.kind === Phase.Failed, 2000);
-        tryVerify(() => !area.current.comingIn, 2000);
+        tryVerify(() => area.current.kind === Phase.Failed, TestTime.scaled(2000));
+        tryVerify(() => !area.current.comingIn, TestTime.scaled(2000));
         keyClick(Qt.Key_Tab);
         verify(findChild(area.current, "tryAgain").activeFocus);
         keyClick(Qt.Key_Space);
-        tryVerify(() => area.current.kind === Phase.Ready, 1000);
+        tryVerify(() => area.current.kind === Phase.Ready, TestTime.scaled(1000));
         const install = findChild(area.current, "install");
         verify(area.current.comingIn);
         verify(install.activeFocus);

@@ -299,20 +299,35 @@ TestCase {
         compare(pasted.text, text);
         message.deselect();
 
-        // The menu from the keys: Select All is pointed at, Copy being greyed
-        // without a selection; Return chooses it; the focus and the ring come back.
+        // The menu from the keys: the focus on Select All, Copy being greyed
+        // without a selection and left out of the accessible entries; Return
+        // chooses it; the focus and the ring come back.
         const menu = findChild(shown.screen, "copyMenu");
+        const copy = findChild(menu, "copy");
+        const selectAll = findChild(menu, "selectAll");
         keyClick(Qt.Key_Menu);
-        verify(menu.visible && menu.activeFocus, "the menu open with the keyboard");
+        verify(menu.visible && selectAll.activeFocus, "the menu open with the keyboard, on Select All");
+        verify(copy.Accessible.ignored && !selectAll.Accessible.ignored);
+        compare(menu.Accessible.name, "Edit");
+        keyClick(Qt.Key_Down);
+        verify(selectAll.activeFocus, "Copy, greyed, is passed over");
         verify(!ring.visible, "no ring on the message while the menu has the keys");
         keyClick(Qt.Key_Return);
         verify(!menu.visible, "the menu closed");
         compare(message.selectedText, text);
         verify(message.activeFocus && ring.visible, "the focus and the ring back on the message");
+        // With a selection, the focus goes with the arrows through both.
         keyClick(Qt.Key_F10, Qt.ShiftModifier);
-        verify(menu.visible);
+        verify(menu.visible && copy.activeFocus, "the menu open on Copy");
+        verify(!copy.Accessible.ignored);
+        for (const entry of [selectAll, copy, selectAll]) {
+            keyClick(Qt.Key_Down);
+            verify(entry.activeFocus, entry.objectName + " after Down");
+        }
+        keyClick(Qt.Key_Up);
+        verify(copy.activeFocus, "Copy after Up");
         keyClick(Qt.Key_Escape);
-        verify(!menu.visible && message.activeFocus);
+        verify(!menu.visible && message.activeFocus && ring.visible);
 
         // The menu from the pointer, at the pointer: Copy copies the selection.
         pasted.text = "";

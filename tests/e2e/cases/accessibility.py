@@ -5,8 +5,9 @@ import subprocess
 import threading
 import time
 
-from harness import (CLOSE, DONE, FAILED, FAILS_ONCE, FOOTER, HERE, INSTALL, MINIMIZE, OPEN,
-                     PREMIERE_2026, READY, TRY_AGAIN, case, expect, expect_equal, keeps, wait_until)
+from harness import (CLOSE, COPY, DONE, FAILED, FAILS_ONCE, FOOTER, HERE, INSTALL, MINIMIZE, OPEN,
+                     PREMIERE_2026, READY, SELECT_ALL, TRY_AGAIN, case, expect, expect_equal, keeps,
+                     wait_until)
 
 
 def action_names(accessible):
@@ -222,3 +223,83 @@ def bar_speaks_its_progress(run):
     expect(all(a != b for (_, a), (_, b) in zip(bar, bar[1:])),
            f"no value heard twice in a row: {bar}")
     expect(len(bar) <= 2 * (done - pressed) + 2, f"at most two events a second, and the last: {bar}")
+
+
+@case
+def copy_menu_heard(run):
+    """The drawn copy menu as a screen reader has it: the menu named, the
+    focus on each entry as the arrows reach it (heard as focus events), back
+    on the message at Escape or a choice; an entry that can do nothing not
+    offered; each entry that can pressed through the accessibility tree,
+    what it copies read back from the clipboard."""
+    run.applications(PREMIERE_2026)
+    run.failing_agent("Error: Premiere Pro is running.\n")
+    message = "The install did not finish. Error: Premiere Pro is running."
+    window = run.start()
+    run.wait_ready()
+    window.click(INSTALL)
+    window.wait_for_text(message)
+    window.wait_still()
+    listener = subprocess.Popen(["/usr/bin/python3", "-B", f"{HERE}/listen.py", "focus:"],
+                                stdout=subprocess.PIPE, text=True,
+                                env=dict(os.environ, DISPLAY=run.desktop.display))
+    heard = []
+    reader = threading.Thread(target=lambda: heard.extend(iter(listener.stdout.readline, "")))
+    try:
+        expect_equal(listener.stdout.readline().strip(), "listening", "the listener's first word")
+        reader.start()
+
+        def focus_heard():
+            """(role, name) of each focus event heard so far."""
+            return [tuple(line.split("\t")[2:4]) for line in list(heard)]
+
+        def keys_heard(keys, expected):
+            """Presses the keys; what is heard of them is `expected`, in full."""
+            before = len(focus_heard())
+            for key in keys:
+                run.desktop.xdotool("key", key)
+            wait_until(lambda: focus_heard()[before:], lambda new: len(new) >= len(expected),
+                       f"{len(expected)} focus events after {keys}", timeout=5)
+            keeps(lambda: focus_heard()[before:], expected, f"what is heard after {keys}", 0.3)
+
+        def entry(name):
+            return wait_until(lambda: next((a for a in window.accessibles()
+                                            if a.name == name and a.getRoleName() == item), None),
+                              bool, f"the menu's {name!r}")
+
+        item, text = "menu item", "label"
+        run.desktop.xdotool("key", "Tab", "Tab", "Tab")
+        wait_until(window.focused, lambda name: name == message, "the focus on the message")
+        # Nothing selected: Copy is left out, the keys point at Select All,
+        # and Down finds nothing else.
+        keys_heard(["Menu"], [(item, SELECT_ALL)])
+        menu = wait_until(lambda: next((a for a in window.accessibles()
+                                        if a.getRoleName() == "popup menu"), None),
+                          bool, "the menu on show")
+        expect_equal(menu.name, "Edit", "the menu's name")
+        entries = [(a.getRoleName(), a.name) for a in window.accessibles()
+                   if a.getRoleName() == item]
+        expect_equal(entries, [(item, SELECT_ALL)], "the entries offered without a selection")
+        expect_equal(action_names(entry(SELECT_ALL)).count("Press"), 1, "Select All's Press")
+        before = len(focus_heard())
+        accessible_press(entry(SELECT_ALL))
+        wait_until(lambda: focus_heard()[before:], lambda new: new == [(text, message)],
+                   "the focus back on the message after Select All", timeout=5)
+        # With the whole message selected, the arrows go through both.
+        keys_heard(["Menu"], [(item, COPY)])
+        keys_heard(["Down"], [(item, SELECT_ALL)])
+        keys_heard(["Down"], [(item, COPY)])
+        keys_heard(["Up"], [(item, SELECT_ALL)])
+        keys_heard(["Escape"], [(text, message)])
+        keys_heard(["Menu"], [(item, COPY)])
+        before = len(focus_heard())
+        accessible_press(entry(COPY))
+        wait_until(lambda: focus_heard()[before:], lambda new: new == [(text, message)],
+                   "the focus back on the message after Copy", timeout=5)
+        expect_equal(run.desktop.selection("clipboard", lambda copied: copied == message),
+                     message, "the clipboard after the menu's Select All and Copy")
+    finally:
+        listener.terminate()
+        listener.wait(5)
+        if reader.is_alive():
+            reader.join(5)
