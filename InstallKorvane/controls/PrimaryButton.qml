@@ -28,7 +28,7 @@ ButtonBase {
 
         Behavior on scale {
             NumberAnimation {
-                duration: 100
+                duration: Theme.pressDuration
                 easing: Theme.easeOut
             }
         }
@@ -45,7 +45,7 @@ ButtonBase {
 
             Behavior on y {
                 NumberAnimation {
-                    duration: 120
+                    duration: Theme.hoverDuration
                     easing: Theme.easeOut
                 }
             }
@@ -60,7 +60,7 @@ ButtonBase {
 
                 Behavior on color {
                     ColorAnimation {
-                        duration: 120
+                        duration: Theme.hoverDuration
                         easing: Theme.easeOut
                     }
                 }

@@ -90,7 +90,7 @@ Item {
                     }
 
                     NumberAnimation {
-                        duration: 400
+                        duration: Theme.screenChangeDuration
                         easing: Theme.easeOut
                     }
                 }
@@ -128,7 +128,7 @@ Item {
 
                     Behavior on y {
                         NumberAnimation {
-                            duration: 550
+                            duration: Theme.revealDuration
                             easing: Theme.easeOut
                         }
                     }
@@ -136,7 +136,7 @@ Item {
 
                 Behavior on opacity {
                     NumberAnimation {
-                        duration: 550
+                        duration: Theme.revealDuration
                         easing: Theme.easeOut
                     }
                 }
@@ -159,7 +159,7 @@ Item {
 
             Behavior on opacity {
                 NumberAnimation {
-                    duration: 550
+                    duration: Theme.revealDuration
                     easing: Theme.easeOut
                 }
             }

@@ -46,14 +46,14 @@ Column {
             target: screen
             property: "y"
             to: 0
-            duration: 400
+            duration: Theme.screenChangeDuration
             easing: Theme.easeOut
         }
         NumberAnimation {
             target: screen
             property: "opacity"
             to: 1
-            duration: 400
+            duration: Theme.screenChangeDuration
             easing: Theme.easeOut
         }
     }
@@ -64,7 +64,7 @@ Column {
             target: screen
             property: "opacity"
             to: 0
-            duration: 400
+            duration: Theme.screenChangeDuration
             easing: Theme.easeOut
         }
         ScriptAction {

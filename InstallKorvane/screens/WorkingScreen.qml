@@ -100,21 +100,21 @@ PhaseScreen {
             property: "opacity"
             from: 0
             to: 1
-            duration: 300
+            duration: Theme.stepRowDuration
             easing: Theme.easeOut
         }
         NumberAnimation {
             property: "x"
             from: -8
             to: 0
-            duration: 300
+            duration: Theme.stepRowDuration
             easing: Theme.easeOut
         }
     }
     move: Transition {
         NumberAnimation {
             property: "y"
-            duration: 300
+            duration: Theme.stepRowDuration
             easing: Theme.easeOut
         }
     }
@@ -165,14 +165,14 @@ PhaseScreen {
                     target: leaving
                     property: "opacity"
                     to: 0
-                    duration: 300
+                    duration: Theme.stepRowDuration
                     easing: Theme.easeOut
                 }
                 NumberAnimation {
                     target: slide
                     property: "x"
                     to: -8
-                    duration: 300
+                    duration: Theme.stepRowDuration
                     easing: Theme.easeOut
                 }
             }

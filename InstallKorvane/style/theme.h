@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-// The installer's colours, fonts and the product wordmark's image name.
+// The installer's colours, fonts, motions and the product wordmark's image name.
 namespace theme {
 inline const QColor ink = QColor::fromRgbF(0.039f, 0.039f, 0.039f);
 inline const QColor bone = QColor::fromRgbF(0.953f, 0.937f, 0.91f);
@@ -21,6 +21,18 @@ inline const QString productWordmark = QStringLiteral("korvane-wordmark-white");
 // The standard ease-out timing curve, the cubic Bézier (0, 0, 0.58, 1): every
 // view's own animation runs on it.
 [[nodiscard]] QEasingCurve easeOut();
+
+// How long each of the views' own motions takes, in milliseconds.
+// A button's press.
+inline constexpr int pressDuration = 100;
+// A button's hover: its lift and its colour.
+inline constexpr int hoverDuration = 120;
+// The working screen's rows coming in, moving and going.
+inline constexpr int stepRowDuration = 300;
+// A screen coming in or going out, and the bar's glide that goes with it.
+inline constexpr int screenChangeDuration = 400;
+// The product's reveal at the intro's end.
+inline constexpr int revealDuration = 550;
 
 // DotGothic16-Regular at `size` logical pixels.
 [[nodiscard]] QFont displayFont(qreal size);
@@ -48,6 +60,11 @@ class Theme final : public QObject {
     Q_PROPERTY(QColor paper MEMBER m_paper CONSTANT)
     Q_PROPERTY(QString productWordmark MEMBER m_productWordmark CONSTANT)
     Q_PROPERTY(QEasingCurve easeOut MEMBER m_easeOut CONSTANT)
+    Q_PROPERTY(int pressDuration MEMBER m_pressDuration CONSTANT)
+    Q_PROPERTY(int hoverDuration MEMBER m_hoverDuration CONSTANT)
+    Q_PROPERTY(int stepRowDuration MEMBER m_stepRowDuration CONSTANT)
+    Q_PROPERTY(int screenChangeDuration MEMBER m_screenChangeDuration CONSTANT)
+    Q_PROPERTY(int revealDuration MEMBER m_revealDuration CONSTANT)
 
 public:
     using QObject::QObject;
@@ -63,4 +80,9 @@ private:
     QColor m_paper = theme::paper;
     QString m_productWordmark = theme::productWordmark;
     QEasingCurve m_easeOut = theme::easeOut();
+    int m_pressDuration = theme::pressDuration;
+    int m_hoverDuration = theme::hoverDuration;
+    int m_stepRowDuration = theme::stepRowDuration;
+    int m_screenChangeDuration = theme::screenChangeDuration;
+    int m_revealDuration = theme::revealDuration;
 };
