@@ -26,7 +26,7 @@ int main(int, char* argv[]) {
     // them: Qt is given the program's name alone.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    InstallerApp app(qtArgc, qtArgv, display.platform);
+    InstallerApp app(qtArgc, qtArgv, display);
     setDefaultSurroundings(programSurroundings(std::move(startingEnvironment)));
     return app.exec();
 }

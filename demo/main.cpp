@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
                    stderr);
         return EXIT_FAILURE;
     }
-    InstallerApp app(argc, argv, display.platform);
+    InstallerApp app(argc, argv, display);
     // Told through its environment, the simulated agent fails.
     if (failing)
         startingEnvironment.append("KORVANE_DEMO_FAILS=1");

@@ -1,19 +1,22 @@
 #include "display_check.h"
 
 #ifdef __linux__
+#include "first_words.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -32,10 +35,16 @@ public:
         int ends[2];
         if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
-        m_saved = dup(STDERR_FILENO);
-        dup2(ends[1], STDERR_FILENO);
-        close(ends[1]);
         m_caught = ends[0];
+        m_saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        // Where standard error cannot be saved or replaced, it is left as it
+        // is and nothing is caught.
+        if (m_saved < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
+            if (m_saved >= 0)
+                close(m_saved);
+            m_saved = -1;
+        }
+        close(ends[1]);
     }
     ~CaughtStandardError() {
         restore();
@@ -65,7 +74,10 @@ private:
     void restore() {
         if (m_saved < 0)
             return;
-        dup2(m_saved, STDERR_FILENO);
+        // Interrupted only by a signal; any other failure leaves standard
+        // error on the pipe, which then takes what it can hold.
+        while (dup2(m_saved, STDERR_FILENO) < 0 && errno == EINTR) {
+        }
         close(m_saved);
         m_saved = -1;
     }
@@ -74,23 +86,96 @@ private:
     int m_caught = -1;
 };
 
-// Why DISPLAY cannot be used; empty when it can. A full connection, as Qt's
-// xcb plugin makes it: the same reading of DISPLAY (local socket, TCP,
-// forwarded), the same authorisation. A socket that merely exists says
-// nothing about a server that refuses us.
-std::string x11Problem(const char* display) {
+// Whether the X server DISPLAY names answers the first words of the X
+// protocol (the connection set-up, without authorisation) within a second,
+// at the socket libxcb would open: for a local display the abstract socket,
+// then the one in /tmp/.X11-unix; a path; or TCP port 6000 and the display
+// number. A server that refuses us, or none, is xcb_connect()'s to find.
+bool x11IsSilent(const char* display) {
+    char* host = nullptr;
+    int number = 0;
+    if (!xcb_parse_display(display, &host, &number, nullptr))
+        return false;
+    const std::string hostName = host;
+    std::free(host);
+    const std::uint16_t setUp[] = {
+        std::endian::native == std::endian::little ? std::uint16_t('l') : std::uint16_t('B' << 8),
+        11,
+        0,
+        0,
+        0,
+        0};
+    const std::string_view words(reinterpret_cast<const char*>(setUp), sizeof setUp);
+    PeerReply reply;
+    if (!hostName.empty() && hostName.front() == '/') {
+        reply = unixPeerReply(hostName, false, words);
+    } else if (hostName.empty() || hostName == "unix") {
+        const std::string file = "/tmp/.X11-unix/X" + std::to_string(number);
+        reply = unixPeerReply(file, true, words);
+        if (reply.kind == PeerReply::Unreachable)
+            reply = unixPeerReply(file, false, words);
+    } else {
+        reply = tcpPeerReply(hostName, std::to_string(6000 + number), words);
+    }
+    return reply.kind == PeerReply::Silent;
+}
+
+// The accessibility bus's address that the X server's root window holds in
+// its AT_SPI_BUS property, which Qt's xcb plugin also connects to; empty when
+// there is none.
+std::string accessibilityBusOnRoot(xcb_connection_t* connection, int screenNumber) {
+    const char name[] = "AT_SPI_BUS";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name),
+                              nullptr),
+        std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return {};
+    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screen.rem > 0; ++i)
+        xcb_screen_next(&screen);
+    if (screen.rem == 0)
+        return {};
+    // As Qt reads it: a string of up to 128 four-byte units.
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, screen.data->root, atom->atom, XCB_ATOM_STRING, 0, 128),
+            nullptr),
+        std::free);
+    if (!property || property->type != XCB_ATOM_STRING || property->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(property.get())),
+            std::size_t(xcb_get_property_value_length(property.get()))};
+}
+
+struct X11Check {
+    std::string problem;          // why DISPLAY cannot be used; empty when it can
+    std::string accessibilityBus; // the root window's AT_SPI_BUS, when it can
+};
+
+// A full connection, as Qt's xcb plugin makes it: the same reading of
+// DISPLAY (local socket, TCP, forwarded), the same authorisation. A socket
+// that merely exists says nothing about a server that refuses us.
+X11Check checkX11(const char* display) {
     if (!display)
-        return "DISPLAY is not set";
+        return {"DISPLAY is not set", {}};
+    if (x11IsSilent(display))
+        return {"DISPLAY " + std::string(display) + " does not answer", {}};
     CaughtStandardError serverReason;
-    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(display, &screenNumber);
     const int error = xcb_connection_has_error(connection);
+    const std::string accessibilityBus =
+        error == 0 ? accessibilityBusOnRoot(connection, screenNumber) : std::string();
     // Even a failed connection is freed by disconnecting it.
     xcb_disconnect(connection);
     const std::string reason = serverReason.release();
     if (error == 0)
-        return {};
-    return "DISPLAY " + std::string(display) + " cannot be connected to" +
-           (reason.empty() ? "" : " (" + reason + ")");
+        return {{}, accessibilityBus};
+    return {"DISPLAY " + std::string(display) + " cannot be connected to" +
+                (reason.empty() ? "" : " (" + reason + ")"),
+            {}};
 }
 
 // Whether one of the folders Qt loads platform plugins from holds its
@@ -110,8 +195,9 @@ bool waylandPluginInstalled() {
 
 // Why WAYLAND_DISPLAY cannot be used; empty when it can. The compositor's
 // socket, where the Wayland client library looks for it, must take a
-// connection: a name alone, or a socket left by a compositor that has gone,
-// is no display.
+// connection and answer a display sync within a second: a name alone, a
+// socket left by a compositor that has gone, or one that says nothing, is no
+// display.
 std::string waylandProblem(const char* name) {
     const std::string named = "WAYLAND_DISPLAY " + std::string(name);
     std::string path = name;
@@ -121,22 +207,28 @@ std::string waylandProblem(const char* name) {
             return named + " cannot be found without XDG_RUNTIME_DIR";
         path = std::string(runtime) + "/" + path;
     }
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return named + " names a path too long for a socket";
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return named + " cannot be connected to (" + std::strerror(errno) + ")";
-    const bool connected =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!connected)
-        return named + " names no compositor (" + path + ": " + std::strerror(error) + ")";
+    // Without the plugin the compositor is not worth a second's wait.
     if (!waylandPluginInstalled())
         return "Qt's Wayland plugin is not installed (Debian's qt6-wayland)";
+    // The display (object 1) asked to sync, which makes the compositor send
+    // the new callback (object 2) its done event: 12 bytes in the host's
+    // byte order, the object, the message's size and opcode (0), the new id.
+    constexpr std::uint32_t display = 1, sync = 0, callback = 2;
+    const std::uint32_t request[] = {display, (12u << 16) | sync, callback};
+    const PeerReply reply =
+        unixPeerReply(path, false, {reinterpret_cast<const char*>(request), sizeof request});
+    switch (reply.kind) {
+    case PeerReply::Answers:
+        break;
+    case PeerReply::Unreachable:
+        if (reply.error == ENAMETOOLONG)
+            return named + " names a path too long for a socket";
+        return named + " names no compositor (" + path + ": " + std::strerror(reply.error) + ")";
+    case PeerReply::Closes:
+        return named + " closes the connection unanswered (" + path + ")";
+    case PeerReply::Silent:
+        return named + " does not answer (" + path + ")";
+    }
     return {};
 }
 } // namespace
@@ -149,16 +241,16 @@ DisplayChoice chooseGraphicalDisplay() {
     const char* wayland = setValue("WAYLAND_DISPLAY");
     const char* display = setValue("DISPLAY");
     if (!wayland && !display)
-        return {{}, "neither WAYLAND_DISPLAY nor DISPLAY is set"};
+        return {{}, "neither WAYLAND_DISPLAY nor DISPLAY is set", {}};
     const std::string waylandMissing = wayland ? waylandProblem(wayland) : std::string();
-    const std::string x11Missing = x11Problem(display);
+    const X11Check x11 = checkX11(display);
     if (wayland && waylandMissing.empty())
         // Where X cannot be used, Qt is not left to try it.
-        return {x11Missing.empty() ? std::string() : "wayland", {}};
-    if (x11Missing.empty())
+        return {x11.problem.empty() ? std::string() : "wayland", {}, {}};
+    if (x11.problem.empty())
         // Nor Wayland, where it cannot (a Wayland session Qt would follow).
-        return {"xcb", {}};
-    return {{}, wayland ? waylandMissing + ", and " + x11Missing : x11Missing};
+        return {"xcb", {}, x11.accessibilityBus};
+    return {{}, wayland ? waylandMissing + ", and " + x11.problem : x11.problem, {}};
 #else
     return {};
 #endif

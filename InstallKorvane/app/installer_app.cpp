@@ -1,5 +1,6 @@
 #include "installer_app.h"
 
+#include "bus_check.h"
 #include "progress_bar_accessible.h"
 #include "resources.h"
 #include "theme.h"
@@ -58,14 +59,26 @@ InstallerApp::DesktopSettings::DesktopSettings(const std::string& platform) {
     // would start one of its own, and dbus-launch and dbus-daemon would
     // outlive the installer beside the files they write. The programs the
     // installer starts get the environment it was started with, unset bus
-    // and all.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    // and all. A bus that does not answer is no bus either.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || sessionBusIsSilent())
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
-InstallerApp::InstallerApp(int& argc, char** argv, const std::string& platform)
-    : m_desktopSettings(platform)
-    , m_app(argc, argv) {
+InstallerApp::AccessibilitySettings::AccessibilitySettings(const std::string& busOnDisplay) {
+    // Qt's accessibility bridge, made when something is first made
+    // accessible, connects to an accessibility bus named in this variable
+    // rather than to any other, and without a word to the session bus; on an
+    // address no connection can be made to, it stays off. The installer then
+    // starts without it, as where there is no bus, rather than wait for ever
+    // on one that does not answer.
+    if (accessibilityBusIsSilent(busOnDisplay))
+        qputenv("AT_SPI_BUS_ADDRESS", "disabled:");
+}
+
+InstallerApp::InstallerApp(int& argc, char** argv, const DisplayChoice& display)
+    : m_desktopSettings(display.platform)
+    , m_app(argc, argv)
+    , m_accessibilitySettings(display.accessibilityBusOnDisplay) {
     theme::registerBrandFonts(resourcesFolder());
     installProgressBarAccessibility();
     // The catalogue for the user's language where there is one, else the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display_check.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QTranslator>
@@ -9,13 +11,12 @@
 
 // The application: one window showing the installer's root view.
 // Creating it prepares the process (no disk caches, no session bus of its
-// own, brand fonts, the texts in the user's language); exec() opens the
-// window and runs until the application quits.
+// own, no bus that would not answer, brand fonts, the texts in the user's
+// language); exec() opens the window and runs until the application quits.
 class InstallerApp final {
 public:
-    // `platform` is the Qt platform to take (chooseGraphicalDisplay()'s),
-    // empty for Qt's own choice.
-    InstallerApp(int& argc, char** argv, const std::string& platform = {});
+    // `display` is chooseGraphicalDisplay()'s choice; by default Qt's own.
+    InstallerApp(int& argc, char** argv, const DisplayChoice& display = {});
     ~InstallerApp();
     InstallerApp(const InstallerApp&) = delete;
     InstallerApp& operator=(const InstallerApp&) = delete;
@@ -30,10 +31,15 @@ private:
     struct DesktopSettings {
         explicit DesktopSettings(const std::string& platform);
     };
+    // Made once the application exists and before anything is accessible.
+    struct AccessibilitySettings {
+        explicit AccessibilitySettings(const std::string& busOnDisplay);
+    };
 
     RenderingSettings m_renderingSettings;
     DesktopSettings m_desktopSettings;
     QGuiApplication m_app;
+    AccessibilitySettings m_accessibilitySettings;
     QTranslator m_translator;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -14,22 +14,55 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
 BINARIES = sys.argv[1:3]
 DEMO_ADVICE = "without one, the demo runs under a virtual display: xvfb-run -a build/bin/InstallKorvaneDemo"
 DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")
+TIME_SCALE = float(os.environ.get("KORVANE_TEST_TIME_SCALE") or 1)
+# How long a start may take when a peer says nothing: its second, and Qt's start.
+SILENT_PEER_BOUND = 3 * TIME_SCALE
+# The longest path a Unix socket's address holds, its closing NUL included.
+SOCKET_PATH_LIMIT = 108
 
 
-def unused_display_number(except_for=None):
+def silent_peer(address):
+    """A socket at `address` (a path, or a name in the abstract namespace
+    when it begins with a NUL) that takes connections and never says a word:
+    the system accepts them into its backlog, which nobody reads."""
+    peer = socket.socket(socket.AF_UNIX)
+    peer.bind(address)
+    peer.listen(16)
+    return peer
+
+
+def closing_peer(path):
+    """A socket at `path` that closes every connection as it takes it."""
+    peer = socket.socket(socket.AF_UNIX)
+    peer.bind(path)
+    peer.listen(16)
+
+    def close_each():
+        while True:
+            try:
+                connection, _ = peer.accept()
+            except OSError:
+                return
+            connection.close()
+    threading.Thread(target=close_each, daemon=True).start()
+    return peer
+
+
+def unused_display_number(*except_for):
     """A display number far from those xvfb-run and Xvfb pick, with neither a
     socket file nor an abstract socket (which a server in another mount
     namespace may hold)."""
     with open("/proc/net/unix") as sockets:
         listening = sockets.read()
     return next(number for number in range(500, 600)
-                if f":{number}" != except_for
+                if f":{number}" not in except_for
                 and f"/tmp/.X11-unix/X{number}\n" not in listening
                 and not os.path.exists(f"/tmp/.X11-unix/X{number}")
                 and not os.path.exists(f"/tmp/.X{number}-lock"))
@@ -98,12 +131,27 @@ class NoDisplay(unittest.TestCase):
         return {name: value for name, value in env.items() if value is not None}
 
     def test_says_so_in_one_line(self):
-        unserved = f":{unused_display_number(except_for=self.screen.display)}"
+        unserved = f":{unused_display_number(self.screen.display)}"
         # A socket left behind by a compositor that has gone: there, but
         # nobody accepts on it.
         stale = socket.socket(socket.AF_UNIX)
         stale.bind(f"{self.scratch}/wayland-stale")
         self.addCleanup(stale.close)
+        silent_wayland = silent_peer(f"{self.scratch}/wayland-silent")
+        self.addCleanup(silent_wayland.close)
+        # An X display whose server says nothing, at the abstract socket a
+        # local display is reached at first.
+        silent_number = unused_display_number(self.screen.display, unserved)
+        silent_x = silent_peer(f"\0/tmp/.X11-unix/X{silent_number}")
+        self.addCleanup(silent_x.close)
+        # A socket whose path is as long as an address holds, and one byte
+        # longer, which cannot be connected to.
+        folder = f"{self.scratch}/long"
+        longest = folder + "/" + "w" * (SOCKET_PATH_LIMIT - 2 - len(folder))
+        os.makedirs(folder)
+        stale_longest = socket.socket(socket.AF_UNIX)
+        stale_longest.bind(longest)
+        self.addCleanup(stale_longest.close)
         cases = {
             "nothing set": ({}, "neither WAYLAND_DISPLAY nor DISPLAY is set"),
             # Qt takes an empty variable for an unset one.
@@ -124,6 +172,18 @@ class NoDisplay(unittest.TestCase):
                 dict(WAYLAND_DISPLAY="wayland-stale", DISPLAY=unserved),
                 f"WAYLAND_DISPLAY wayland-stale names no compositor ({self.scratch}/wayland-stale: "
                 f"Connection refused), and DISPLAY {unserved} cannot be connected to"),
+            "a display that does not answer": (dict(DISPLAY=f":{silent_number}"),
+                                                f"DISPLAY :{silent_number} does not answer"),
+            "a Wayland socket that does not answer": (
+                dict(WAYLAND_DISPLAY="wayland-silent"),
+                f"WAYLAND_DISPLAY wayland-silent does not answer ({self.scratch}/wayland-silent), "
+                "and DISPLAY is not set"),
+            "a Wayland socket at the longest path": (
+                dict(WAYLAND_DISPLAY=longest),
+                f"WAYLAND_DISPLAY {longest} names no compositor ({longest}: Connection refused)"),
+            "a Wayland socket a byte past the longest path": (
+                dict(WAYLAND_DISPLAY=longest + "w"),
+                f"WAYLAND_DISPLAY {longest}w names a path too long for a socket"),
             "a Wayland display without a runtime folder": (
                 dict(WAYLAND_DISPLAY="wayland-0", XDG_RUNTIME_DIR=None),
                 "WAYLAND_DISPLAY wayland-0 cannot be found without XDG_RUNTIME_DIR, and "
@@ -132,8 +192,10 @@ class NoDisplay(unittest.TestCase):
         for binary, advice in zip(BINARIES, ("", DEMO_ADVICE)):
             for case, (variables, what) in cases.items():
                 with self.subTest(binary=os.path.basename(binary), case=case):
+                    began = time.monotonic()
                     started = subprocess.run([binary], env=self.environment(**variables),
                                              capture_output=True, text=True, timeout=30)
+                    self.assertLess(time.monotonic() - began, SILENT_PEER_BOUND)
                     # A negative status is a signal: Qt's abort.
                     self.assertEqual(started.returncode, 1, started.stderr)
                     self.assertEqual(started.stdout, "")
@@ -156,17 +218,36 @@ class NoDisplay(unittest.TestCase):
         self.opens_a_window(DISPLAY=self.screen.display, XAUTHORITY=self.screen.client_authority,
                             WAYLAND_DISPLAY="nowhere", XDG_SESSION_TYPE="wayland")
 
-    def opens_a_window(self, **variables):
+    def test_takes_the_x_display_where_the_wayland_one_does_not_work(self):
+        # Qt, following the Wayland session, would wait for ever on a silent
+        # compositor and give up on one that closes; a socket left by one that
+        # has gone takes no connection. Each time the window opens on X, soon.
+        peers = {"silent": silent_peer, "closing": closing_peer,
+                 "stale": lambda path: socket.socket(socket.AF_UNIX)}
+        for kind, make in peers.items():
+            with self.subTest(compositor=kind):
+                path = f"{self.scratch}/wayland-{kind}-{secrets.token_hex(4)}"
+                peer = make(path)
+                if kind == "stale":
+                    peer.bind(path)
+                self.addCleanup(peer.close)
+                self.opens_a_window(DISPLAY=self.screen.display,
+                                    XAUTHORITY=self.screen.client_authority,
+                                    WAYLAND_DISPLAY=os.path.basename(path),
+                                    XDG_SESSION_TYPE="wayland", within=SILENT_PEER_BOUND)
+
+    def opens_a_window(self, within=30, **variables):
         installer = subprocess.Popen([BINARIES[0]], env=self.environment(**variables),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.addCleanup(installer.stderr.close)
         self.addCleanup(installer.wait)
         self.addCleanup(installer.kill)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + within
         while installer.poll() is None and time.monotonic() < deadline:
             search = subprocess.run(["xdotool", "search", "--pid", str(installer.pid)],
                                     env=self.environment(**variables), capture_output=True)
             if search.returncode == 0:
+                installer.kill()
                 return
             time.sleep(0.1)
         said = installer.stderr.read() if installer.poll() is not None else ""

@@ -9,6 +9,7 @@ import os
 import pty
 import pwd
 import signal
+import socket
 import subprocess
 
 from harness import (AGENT_PATH, DONE, FAILED, FINISH, HERE, INSTALL, OPEN, PREMIERE_2026, TITLE,
@@ -165,17 +166,12 @@ def window_geometry(run):
     return (int(values["X"]), int(values["Y"])) if "X" in values else None
 
 
-@case
-def leaves_no_trace_without_a_session_bus(run):
-    # Without a session bus to talk to, Qt would start one: dbus-launch and
-    # dbus-daemon would outlive the installer, beside their files in the home
-    # and runtime folders (Qt's own bus is told it is disabled instead). Without a bus there is no accessibility tree
-    # either, so the window is read by its pixels and driven by the keyboard.
-    run.applications(PREMIERE_2026)
-    run.agent("succeeds.sh")
-    trace = f"{run.scratch}/trace"
-    window = run.start(trace=trace, env_changes={"DBUS_SESSION_BUS_ADDRESS": None})
-    origin = wait_until(lambda: window_geometry(run), bool, "the installer's window", timeout=20)
+def install_by_keyboard_and_pixels(run, window, window_within=20):
+    """Where no accessibility tree can be read: waits for the window (for at
+    most `window_within` seconds from now, scaled) and its ready screen by their
+    pixels, installs from the keyboard and quits with Ctrl+Q."""
+    origin = wait_until(lambda: window_geometry(run), bool, "the installer's window",
+                        timeout=window_within)
 
     def install_button_shown():
         # The middle of Install's white face, 40 to 148 points right of the
@@ -191,6 +187,39 @@ def leaves_no_trace_without_a_session_bus(run):
     expect_equal(window.wait_exit(5), 0, "exit status after Ctrl+Q")
     expect_equal(run.calls(), [["--install", run.package_path()], ["--list", "all"]],
                  "the agent's invocations")
+
+
+@case
+def silent_buses_are_no_buses(run):
+    # A session bus, or an accessibility bus, that takes the connection and
+    # never says a word: Qt would wait for it for ever before the first
+    # screen. The installer starts without it, as without a bus, within
+    # about a second; the agent still gets the environment as it was given.
+    run.applications(PREMIERE_2026)
+    run.agent("notes_environment.sh")
+    silent = socket.socket(socket.AF_UNIX)
+    silent.bind(f"{run.scratch}/silent-bus")
+    silent.listen(16)  # connections wait in the backlog, never read
+    for variable in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+        if os.path.exists(run.agent_log):
+            os.remove(run.agent_log)
+        window = run.start(env_changes={variable: f"unix:path={run.scratch}/silent-bus"})
+        install_by_keyboard_and_pixels(run, window, window_within=3)
+        expect_equal(run.agent_environment(), run.env, f"the agent's environment ({variable})")
+    silent.close()
+
+
+@case
+def leaves_no_trace_without_a_session_bus(run):
+    # Without a session bus to talk to, Qt would start one: dbus-launch and
+    # dbus-daemon would outlive the installer, beside their files in the home
+    # and runtime folders (Qt's own bus is told it is disabled instead). Without a bus there is no accessibility tree
+    # either, so the window is read by its pixels and driven by the keyboard.
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    trace = f"{run.scratch}/trace"
+    window = run.start(trace=trace, env_changes={"DBUS_SESSION_BUS_ADDRESS": None})
+    install_by_keyboard_and_pixels(run, window)
     expect_equal(processes_started_by(run), {}, "processes left after the installer")
     expect_equal(os.listdir(run.home), [], "the home folder after an install")
     expect_equal(os.listdir(run.runtime), [], "the runtime folder after an install")

@@ -115,6 +115,21 @@ def weston_window(run):
     # With only a Wayland display, the window opens on it through Qt's
     # Wayland plugin: 700 × 440 with nothing of Qt's own around it, installs
     # from the keyboard and quits with Ctrl+Q.
+    installs_on_weston(run, {"DISPLAY": None, "QT_QPA_PLATFORM": None,
+                             "WAYLAND_DISPLAY": "wayland-korvane"})
+
+
+@case
+def wayland_session_keeps_wayland_beside_x(run):
+    # In a Wayland session that also has a working X display (Xwayland's),
+    # the window still opens on the compositor, not on X.
+    installs_on_weston(run, {"QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": "wayland-korvane",
+                             "XDG_SESSION_TYPE": "wayland"})
+
+
+def installs_on_weston(run, env_changes):
+    """Starts the installer with env_changes beside weston: its window on the
+    compositor, an install from the keyboard, Ctrl+Q."""
     run.applications(PREMIERE_2026)
     run.agent("succeeds.sh")
     weston = start_weston(run)
@@ -127,8 +142,7 @@ def weston_window(run):
 
         output = wait_until(output_shown, bool, "the compositor's output")
         run.desktop.xdotool("mousemove", "--sync", str(output[2]), str(output[3]))
-        window = run.start(env_changes={"DISPLAY": None, "QT_QPA_PLATFORM": None,
-                                        "WAYLAND_DISPLAY": "wayland-korvane"})
+        window = run.start(env_changes=env_changes)
 
         def install_shown():
             shown = window_on_compositor(run)
