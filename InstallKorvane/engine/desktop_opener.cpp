@@ -1,18 +1,15 @@
 #include "desktop_opener.h"
 
-#ifdef Q_OS_MACOS
-#include <QDesktopServices>
-#else
 #include "runner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-#include <unistd.h>
-#endif
+#include <tuple>
 
-#ifndef Q_OS_MACOS
+#include <unistd.h>
+
 namespace {
 
 // The folders of the environment's PATH; without one, the system's default
@@ -29,13 +26,8 @@ QStringList searchPath(const Environment& environment) {
 }
 
 } // namespace
-#endif
 
 void openWithDesktop(const QUrl& url, const Environment& startingEnvironment) {
-#ifdef Q_OS_MACOS
-    Q_UNUSED(startingEnvironment);
-    QDesktopServices::openUrl(url);
-#else
     QStringList folders = searchPath(startingEnvironment);
     // An empty entry names the working folder, as in a shell; an empty list
     // would make findExecutable() search the installer's own PATH.
@@ -44,7 +36,8 @@ void openWithDesktop(const QUrl& url, const Environment& startingEnvironment) {
             folder = QDir::currentPath();
     }
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"), folders);
+    // The answer is not used: nothing is said when the desktop cannot open it.
     if (!opener.isEmpty())
-        startDetached(opener, {QString::fromLatin1(url.toEncoded())}, startingEnvironment);
-#endif
+        std::ignore =
+            startDetached(opener, {QString::fromLatin1(url.toEncoded())}, startingEnvironment);
 }

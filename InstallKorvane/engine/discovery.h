@@ -12,8 +12,9 @@ inline const QString productName = QStringLiteral("Korvane");
 // "Adobe Premiere Pro 20", case-sensitively, in ascending order of Unicode
 // code points, canonically equivalent names comparing equal. Empty when none
 // match or the folder cannot be listed.
-QStringList premiereVersions(const QString& applicationsFolder = QStringLiteral("/Applications"));
+[[nodiscard]] QStringList
+premiereVersions(const QString& applicationsFolder = QStringLiteral("/Applications"));
 
 // The plugin package's absolute path in `resourcesFolder`, if it is there.
 // Looked up afresh on every call.
-std::optional<QString> packagePath(const QString& resourcesFolder);
+[[nodiscard]] std::optional<QString> packagePath(const QString& resourcesFolder);

@@ -6,4 +6,4 @@
 using Environment = QByteArrayList;
 
 // A copy of this process's environment as it is at the moment of the call.
-Environment environmentNow();
+[[nodiscard]] Environment environmentNow();

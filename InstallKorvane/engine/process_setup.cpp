@@ -10,6 +10,8 @@
 namespace {
 
 std::atomic<bool> setUp = false;
+// Written once, by setUpProcess() before any other thread exists.
+sigset_t ignoredSinceStart;
 
 void openOnDevNullIfClosed(int fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
@@ -28,6 +30,10 @@ void openOnDevNullIfClosed(int fd) {
 void setUpProcess() {
     openOnDevNullIfClosed(STDOUT_FILENO);
     openOnDevNullIfClosed(STDERR_FILENO);
+    sigemptyset(&ignoredSinceStart);
+    struct sigaction pipe = {};
+    if (::sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler != SIG_IGN)
+        sigaddset(&ignoredSinceStart, SIGPIPE);
     std::signal(SIGPIPE, SIG_IGN);
     struct sigaction child = {};
     if (::sigaction(SIGCHLD, nullptr, &child) == 0 && child.sa_handler == SIG_IGN)
@@ -37,4 +43,8 @@ void setUpProcess() {
 
 bool processIsSetUp() {
     return setUp;
+}
+
+sigset_t signalsIgnoredSinceStart() {
+    return ignoredSinceStart;
 }

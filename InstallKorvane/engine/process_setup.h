@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 // Settings of the whole process that the engine relies on, made once, by
 // main() before any thread exists (a signal disposition changed while other
 // threads run races with them), and by the engine's tests in their set-up:
@@ -17,4 +19,10 @@
 void setUpProcess();
 
 // Whether setUpProcess() has run; the runner refuses to start an agent before.
-bool processIsSetUp();
+[[nodiscard]] bool processIsSetUp();
+
+// The signals setUpProcess() ignores that the installer was not started
+// ignoring (SIGPIPE, unless it was): a program that is to start with the
+// installer's starting dispositions, as the desktop's opener does, has them
+// at their default.
+[[nodiscard]] sigset_t signalsIgnoredSinceStart();

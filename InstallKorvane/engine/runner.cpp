@@ -166,12 +166,18 @@ std::int32_t waitForExit(pid_t pid) {
 // sent to the installer's process group (a terminal's Ctrl+C or hang-up)
 // does not end it halfway through its work, and reading a terminal it
 // inherited as standard input never stops it as a background job would be.
+// With `atDefault`, those signals start at their default disposition.
 // Returns 0 or the error that kept it from starting.
 int spawnProgram(pid_t& pid, const QString& program, const QStringList& arguments,
-                 const Environment& environment, SpawnSetup& setup) {
+                 const Environment& environment, SpawnSetup& setup,
+                 const sigset_t* atDefault = nullptr) {
     if (!processIsSetUp())
         qFatal("a program was to be started before setUpProcess()");
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID;
+    if (atDefault) {
+        flags |= POSIX_SPAWN_SETSIGDEF;
+        posix_spawnattr_setsigdefault(&setup.attributes, atDefault);
+    }
 #if defined(__APPLE__)
     // Only standard input, output and error reach the program.
     flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
@@ -258,7 +264,8 @@ bool startDetached(const QString& program, const QStringList& arguments,
         posix_spawn_file_actions_addinherit_np(&setup.actions, STDERR_FILENO);
 #endif
         pid_t pid = 0;
-        if (spawnProgram(pid, program, arguments, environment, setup) != 0)
+        const sigset_t startingDefaults = signalsIgnoredSinceStart();
+        if (spawnProgram(pid, program, arguments, environment, setup, &startingDefaults) != 0)
             return false;
         // Collected when it exits, so that it does not stay a zombie for as
         // long as the installer runs; when no thread can wait for it, the

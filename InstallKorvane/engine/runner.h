@@ -20,16 +20,17 @@ struct RunResult {
 // blocked; it runs in a session of its own, with no controlling terminal.
 // When it cannot be started, the status is -1 and the output the system's
 // description of the error. Never throws. setUpProcess() must have run.
-RunResult run(const QStringList& arguments, const QString& agentPath,
-              const Environment& environment);
+[[nodiscard]] RunResult run(const QStringList& arguments, const QString& agentPath,
+                            const Environment& environment);
 
 // Starts `program` as run() starts the agent, but with the installer's own
-// standard output and error, and returns at once: true when it started. Its
-// exit is collected in the background. Never throws. With run(), the only
-// way the installer starts another program.
-bool startDetached(const QString& program, const QStringList& arguments,
-                   const Environment& environment);
+// standard output and error and its starting signal dispositions (what
+// signalsIgnoredSinceStart() names at its default), and returns at once:
+// true when it started. Its exit is collected in the background. Never
+// throws. With run(), the only way the installer starts another program.
+[[nodiscard]] bool startDetached(const QString& program, const QStringList& arguments,
+                                 const Environment& environment);
 
 // `bytes` as text when they are valid UTF-8 (no overlong forms, no encoded
 // surrogates, nothing above U+10FFFF, no cut-off sequence); otherwise empty.
-QString decodeStrictUtf8(QByteArrayView bytes);
+[[nodiscard]] QString decodeStrictUtf8(QByteArrayView bytes);

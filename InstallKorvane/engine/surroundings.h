@@ -22,10 +22,10 @@ struct Surroundings {
 // The program's own: upiaPath, "/Applications", the running build's resources
 // folder, the desktop's opener and `startingEnvironment` for the agent and
 // the opener alike.
-Surroundings programSurroundings(Environment startingEnvironment);
+[[nodiscard]] Surroundings programSurroundings(Environment startingEnvironment);
 
 // What a Model created without arguments uses: what main() or a test or demo
 // build set before the first model was created, else the program's own with
 // the environment as it is now.
-Surroundings defaultSurroundings();
+[[nodiscard]] Surroundings defaultSurroundings();
 void setDefaultSurroundings(Surroundings surroundings);

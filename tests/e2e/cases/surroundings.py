@@ -12,8 +12,8 @@ import signal
 import socket
 import subprocess
 
-from harness import (AGENT_PATH, DONE, FAILED, FINISH, HERE, INSTALL, OPEN, PREMIERE_2026, TITLE,
-                     case, expect, expect_equal, install_and_finish, wait_until)
+from harness import (AGENT_PATH, CLOSE, DONE, FAILED, FINISH, HERE, INSTALL, OPEN, PREMIERE_2026,
+                     TITLE, case, expect, expect_equal, install_and_finish, wait_until)
 from traces import files_written
 
 
@@ -254,3 +254,59 @@ def opener_gets_the_starting_environment(run):
     expect_equal(opened["arguments"], ["file://" + run.package_path()], "what the opener opens")
     expect_equal(opened["environment"], run.env, "the opener's environment")
     expect_equal(opened["session"], opened["pid"], "the opener leads a session of its own")
+
+
+def ignored_signals(status_line):
+    """The signal numbers a SigIgn line of /proc/PID/status names, but for
+    the C library's own two below SIGRTMIN, which its posix_spawn() leaves
+    ignored in every program it starts and which no program may use."""
+    mask = int(status_line.split()[1], 16)
+    return {number for number in range(1, 65)
+            if mask >> (number - 1) & 1 and not 32 <= number < signal.SIGRTMIN}
+
+
+@case
+def opener_starts_with_the_starting_signals(run):
+    # The installer ignores SIGPIPE for its agent's sake; the opener, and the
+    # program it starts, get the dispositions the installer was started with
+    # (SIGPIPE ignored only where it was), while the agent keeps SIGPIPE
+    # ignored. A shell changes none of its own, so the stand-ins read theirs.
+    os.makedirs(f"{run.scratch}/bin")
+    noted = f"{run.scratch}/opener-signals"
+    with open(f"{run.scratch}/bin/xdg-open", "w") as script:
+        script.write(f"#!/bin/sh\ngrep SigIgn /proc/$$/status >'{noted}.part'\n"
+                     f"mv '{noted}.part' '{noted}'\n")
+    os.chmod(f"{run.scratch}/bin/xdg-open", 0o755)
+    run.path = f"{run.scratch}/bin:{run.path}"
+    run.fixture_folder(os.path.dirname(AGENT_PATH))
+    with open(AGENT_PATH, "w") as agent:
+        agent.write(f"#!/bin/sh\ngrep SigIgn /proc/$$/status >'{run.scratch}/agent-signals'\n"
+                    "echo 'Error: Premiere Pro is running.'\nexit 3\n")
+    os.chmod(AGENT_PATH, 0o755)
+    for pipe in (signal.SIG_DFL, signal.SIG_IGN):
+        def starting_signals():
+            signal.signal(signal.SIGPIPE, pipe)
+        for stale in (noted, f"{run.scratch}/agent-signals"):
+            if os.path.exists(stale):
+                os.remove(stale)
+        # What a program started just as the installer is starts with.
+        reference = subprocess.run(["sh", "-c", "grep SigIgn /proc/$$/status"],
+                                   preexec_fn=starting_signals, capture_output=True, text=True,
+                                   check=True).stdout
+        starting = ignored_signals(reference)
+        expect_equal(signal.SIGPIPE in starting, pipe == signal.SIG_IGN, "the starting SIGPIPE")
+        window = run.start(preexec_fn=starting_signals)
+        run.wait_ready()
+        window.click(INSTALL)
+        window.wait_for_text(FAILED)
+        window.click(OPEN)
+        wait_until(lambda: os.path.exists(noted), bool, "the opener's note", timeout=10)
+        with open(noted) as file:
+            expect_equal(ignored_signals(file.read()), starting,
+                         f"the opener's ignored signals (SIGPIPE {pipe.name} at start)")
+        with open(f"{run.scratch}/agent-signals") as file:
+            expect_equal(ignored_signals(file.read()), starting | {signal.SIGPIPE},
+                         f"the agent's ignored signals (SIGPIPE {pipe.name} at start)")
+        window.click(CLOSE)
+        expect_equal(window.wait_exit(5), 0, "exit status after the close button")
+        window.stop()
