@@ -9,7 +9,10 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <exception>
+#include <new>
 #include <thread>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -63,9 +66,24 @@ public:
         , m_agentPath(std::move(agentPath))
         , m_agentEnvironment(std::move(agentEnvironment)) {}
 
+    // Whatever the install throws ends it with a sentence: nothing is left
+    // to escape the thread, which would end the process.
+    void operator()() const {
+        try {
+            install();
+        } catch (const std::bad_alloc&) {
+            end(ranOutOfMemory());
+        } catch (const std::exception& error) {
+            end(failureOf(error));
+        } catch (...) {
+            end(Phase::failed(QStringLiteral("The install did not finish.")));
+        }
+    }
+
+private:
     // Each step that touches the model is one job; when a job is refused the
     // model is gone and the task stops where it is.
-    void operator()() const {
+    void install() const {
         std::this_thread::sleep_for(700ms);
         QStringList premiere;
         if (!onMain([&](Model& model) { premiere = model.premiere(); }))
@@ -116,10 +134,34 @@ public:
         end(Phase::done());
     }
 
-private:
     bool onMain(std::function<void(Model&)> job) const { return m_jobs->run(std::move(job)); }
-    void end(const Phase& phase) const {
-        onMain([&](Model& model) { model.finish(phase); });
+
+    // The job that ends the install is never given up for want of memory:
+    // while it cannot be queued, or runs out of memory as it runs, it is
+    // tried again every 0.1 s. Anything else it throws, or a model that has
+    // gone, ends the task.
+    void end(const Phase& phase) const noexcept {
+        for (;;) {
+            try {
+                std::ignore = onMain([&](Model& model) { model.finish(phase); });
+                return;
+            } catch (const std::bad_alloc&) {
+                std::this_thread::sleep_for(100ms);
+            } catch (...) {
+                return;
+            }
+        }
+    }
+
+    // "The install did not finish. " and what the exception says, or the
+    // sentence for running out of memory where there is no room for that.
+    static Phase failureOf(const std::exception& error) noexcept {
+        try {
+            return Phase::failed(QStringLiteral("The install did not finish. ") +
+                                 QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            return ranOutOfMemory();
+        }
     }
 
     std::shared_ptr<MainThreadJobs> m_jobs;
@@ -138,6 +180,12 @@ void launchInstallTask(std::shared_ptr<MainThreadJobs> jobs, QString packagePath
     std::thread(InstallTask(std::move(jobs), std::move(packagePath), std::move(agentPath),
                             std::move(agentEnvironment)))
         .detach();
+}
+
+Phase ranOutOfMemory() noexcept {
+    // Literal text: the phase needs no memory of its own.
+    return Phase::failed(
+        QStringLiteral("The install did not finish. The computer ran out of memory."));
 }
 
 QString installFailureMessage(const QString& installOutput) {

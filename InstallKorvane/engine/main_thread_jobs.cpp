@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <exception>
 #include <future>
 #include <memory>
 
@@ -26,6 +27,10 @@ public:
     void ran() {
         m_answered = true;
         m_answer.set_value(true);
+    }
+    void threw(std::exception_ptr error) {
+        m_answered = true;
+        m_answer.set_exception(std::move(error));
     }
 
 private:
@@ -50,16 +55,25 @@ bool MainThreadJobs::run(std::function<void(Model&)> job) {
         // that has already ended.
         // The queued job holds the only reference to its completion, so that
         // dropping the job answers the task.
+        // What the job throws goes back to the waiting thread, which can end
+        // the install with it; thrown into the event loop, it would end the
+        // process.
         Model* model = m_model;
-        QMetaObject::invokeMethod(
-            model,
-            [model, completion = std::move(completion), job = std::move(job)] {
+        post(model, [model, completion = std::move(completion), job = std::move(job)] {
+            try {
                 job(*model);
-                completion->ran();
-            },
-            Qt::QueuedConnection);
+            } catch (...) {
+                completion->threw(std::current_exception());
+                return;
+            }
+            completion->ran();
+        });
     }
     return answer.get();
+}
+
+void MainThreadJobs::post(Model* model, std::function<void()> job) {
+    QMetaObject::invokeMethod(model, std::move(job), Qt::QueuedConnection);
 }
 
 void MainThreadJobs::close() {

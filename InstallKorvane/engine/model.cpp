@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+#include <new>
 #include <system_error>
 
 namespace {
@@ -92,6 +93,8 @@ void Model::start() {
         // Said as the runner says a launch failure: in the system's words.
         finish(Phase::failed(
             installFailureMessage(QString::fromLocal8Bit(error.code().message().c_str()))));
+    } catch (const std::bad_alloc&) {
+        finish(ranOutOfMemory());
     }
 }
 

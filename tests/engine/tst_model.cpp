@@ -18,6 +18,7 @@
 #include <cstring>
 #include <future>
 #include <thread>
+#include <tuple>
 #include <unordered_set>
 
 #include <pthread.h>
@@ -299,7 +300,7 @@ void ModelTest::jobOnTheMainThreadEndsTheProcess() {
         // Neither the test framework's report of a fatal message nor of a crash.
         qInstallMessageHandler(nullptr);
         std::signal(SIGABRT, SIG_DFL);
-        jobs->run([](Model&) {});
+        std::ignore = jobs->run([](Model&) {});
         ::_exit(0);
     }
     int status = 0;
@@ -345,6 +346,13 @@ void ModelTest::threadThatCannotStartIsASentence() {
 
     QCOMPARE(model.phase(), Phase::failed(u"The install did not finish. "_s +
                                           QString::fromLocal8Bit(std::strerror(EAGAIN))));
+    // "Try again", then "Install": with room for a thread again, an install
+    // starts and runs to its end.
+    model.setPhase(Phase::ready());
+    model.setProgress(0);
+    model.start();
+    QCOMPARE(model.phase(), Phase::working());
+    QTRY_COMPARE_WITH_TIMEOUT(model.phase(), Phase::done(), 10000);
 #endif
 }
 

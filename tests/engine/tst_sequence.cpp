@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "install_task.h"
+#include "main_thread_jobs.h"
 #include "model.h"
 #include "process_setup.h"
 #include "test_time.h"
@@ -10,7 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +54,27 @@ bool progressOnlyRises(const WriteLog& log) {
     return true;
 }
 
+// The install task's way to the model, but with the queueing of the calls
+// numbered in `failing` (from 1) throwing what `fail` throws.
+class FailingJobs final : public MainThreadJobs {
+public:
+    FailingJobs(Model* model, QList<int> failing, std::function<void()> fail)
+        : MainThreadJobs(model)
+        , m_failing(std::move(failing))
+        , m_fail(std::move(fail)) {}
+
+private:
+    void post(Model* model, std::function<void()> job) override {
+        if (m_failing.contains(++m_calls))
+            m_fail();
+        MainThreadJobs::post(model, std::move(job));
+    }
+
+    QList<int> m_failing;
+    std::function<void()> m_fail;
+    std::atomic<int> m_calls = 0;
+};
+
 } // namespace
 
 class SequenceTest final : public QObject {
@@ -67,6 +92,8 @@ private slots:
     void quitDuringInstall();
     void failureMessage_data();
     void failureMessage();
+    void failureInTheTaskIsAVerdict_data();
+    void failureInTheTaskIsAVerdict();
 };
 
 // When the write whose text begins with `text` was made, in milliseconds since
@@ -380,3 +407,42 @@ void SequenceTest::failureMessage() {
 
 QTEST_GUILESS_MAIN(SequenceTest)
 #include "tst_sequence.moc"
+
+void SequenceTest::failureInTheTaskIsAVerdict_data() {
+    QTest::addColumn<QList<int>>("failing");
+    QTest::addColumn<bool>("outOfMemory");
+    QTest::addColumn<Phase>("verdict");
+    QTest::addColumn<int>("atLeastMs");
+    const Phase ranOut =
+        Phase::failed(u"The install did not finish. The computer ran out of memory."_s);
+    // The first job's queueing fails after the task's first wait (0.7 s).
+    QTest::newRow("no memory to queue the first job") << QList<int>{1} << true << ranOut << 700;
+    QTest::newRow("an error queueing the third job")
+        << QList<int>{3} << false
+        << Phase::failed(u"The install did not finish. the queue is shut"_s) << 700;
+    // The job that ends the install cannot be queued twice either: it is
+    // tried again 0.1 s later, each time, until it is.
+    QTest::newRow("no memory to queue the first job, nor twice the end")
+        << QList<int>{1, 2, 3} << true << ranOut << 900;
+}
+
+void SequenceTest::failureInTheTaskIsAVerdict() {
+    QFETCH(QList<int>, failing);
+    QFETCH(bool, outOfMemory);
+    QFETCH(Phase, verdict);
+    QFETCH(int, atLeastMs);
+    Fixture fixture;
+    Model model(fixture.surroundings());
+    auto jobs = std::make_shared<FailingJobs>(&model, failing, [outOfMemory] {
+        if (outOfMemory)
+            throw std::bad_alloc();
+        throw std::runtime_error("the queue is shut");
+    });
+    QElapsedTimer clock;
+    clock.start();
+    launchInstallTask(jobs, fixture.packagePath(), agent("succeeds"), environmentNow());
+    QTRY_VERIFY_WITH_TIMEOUT(ended(model), 10000);
+    QCOMPARE(model.phase(), verdict);
+    QCOMPARE_GE(clock.elapsed(), atLeastMs);
+    jobs->close();
+}

@@ -3,12 +3,13 @@ tried again, a missing agent or package, a slow agent's steps, a huge last line.
 
 import os
 import shutil
+import subprocess
 import time
 
-from harness import (AGENT_PATH, DONE, FAILED, FAILS_ONCE, INSTALL, NO_AGENT, NO_PACKAGE, OPEN,
-                     PREMIERE_2025, PREMIERE_2026, READY, READY_WITHOUT_PREMIERE, STEPS, TRY_AGAIN,
-                     WORKING, case, expect, expect_equal, failure_message, install_and_finish, keeps,
-                     wait_until)
+from harness import (AGENT_PATH, CLOSE, DONE, FAILED, FAILS_ONCE, FAILURE, INSTALL, NO_AGENT,
+                     NO_PACKAGE, OPEN, PREMIERE_2025, PREMIERE_2026, READY, READY_WITHOUT_PREMIERE,
+                     STEPS, TRY_AGAIN, WORKING, case, expect, expect_equal, failure_message,
+                     install_and_finish, keeps, wait_until)
 
 
 @case
@@ -153,3 +154,40 @@ def huge_last_line(run):
     # The window answers a click at once: Try again brings back the ready screen.
     window.click(TRY_AGAIN)
     window.wait_for_text(READY_WITHOUT_PREMIERE, timeout=3)
+
+
+def mapped_bytes(pid):
+    """How much address space the process has mapped."""
+    with open(f"/proc/{pid}/status") as status:
+        line = next(line for line in status if line.startswith("VmSize:"))
+    return int(line.split()[1]) * 1024
+
+
+@case
+def memory_runs_out_right_after_install(run):
+    # For a second right after Install the installer may map no more than it
+    # already has, as on a machine whose memory has run out: whatever of the
+    # install then fails ends on the failed screen with a sentence, or the
+    # install completes; the installer never aborts.
+    run.applications(PREMIERE_2026)
+    run.agent("succeeds.sh")
+    window = run.start()
+    run.wait_ready()
+    pid = window.process.pid
+    window.click(INSTALL)
+    subprocess.run(["prlimit", f"--pid={pid}", f"--as={mapped_bytes(pid)}:"], check=True)
+    # The fault's own length, not a wait for anything.
+    time.sleep(1)
+    subprocess.run(["prlimit", f"--pid={pid}", "--as=unlimited:"], check=True)
+    ended = wait_until(lambda: [name for name in window.names() if name in (DONE, FAILED)],
+                       bool, "the done or the failed screen", timeout=20,
+                       check=lambda: expect(window.process.poll() is None,
+                                            f"the installer ended with {window.process.poll()}"))
+    if FAILED in ended:
+        said = [name for name in window.names() if name.startswith(FAILURE)]
+        expect(said and len(said[0]) > len(FAILURE) + 1, f"the failure says what happened: {said}")
+        print(f"after a second without memory to spare, the failed screen: {said[0]}")
+    else:
+        print("after a second without memory to spare, the done screen")
+    window.click(CLOSE)
+    expect_equal(window.wait_exit(5), 0, "exit status after the close button")
