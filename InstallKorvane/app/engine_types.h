@@ -44,6 +44,7 @@ QML_NAMED_ELEMENT(ChangeAnimation)
 // the binding compiles and no number has to convert to a phase.
 class Phases final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Phases)
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(Phase ready READ ready CONSTANT FINAL)
@@ -56,9 +57,10 @@ public:
 // The product the installer installs, by the engine's name for it.
 class Product final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Product)
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT FINAL)
 
 public:
     using QObject::QObject;

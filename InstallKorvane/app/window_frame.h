@@ -9,6 +9,7 @@
 // everywhere else the window draws its own.
 class WindowFrame final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WindowFrame)
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool drawsWindowButtons READ drawsWindowButtons CONSTANT FINAL)

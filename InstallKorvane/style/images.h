@@ -11,6 +11,7 @@
 
 class Images final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Images)
     QML_ELEMENT
     QML_SINGLETON
 

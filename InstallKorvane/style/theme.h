@@ -52,19 +52,20 @@ void registerBrandFonts(const QString& resources = resourcesFolder());
 
 class Theme final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Theme)
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QColor ink MEMBER m_ink CONSTANT)
-    Q_PROPERTY(QColor bone MEMBER m_bone CONSTANT)
-    Q_PROPERTY(QColor graphite MEMBER m_graphite CONSTANT)
-    Q_PROPERTY(QColor paper MEMBER m_paper CONSTANT)
-    Q_PROPERTY(QString productWordmark MEMBER m_productWordmark CONSTANT)
-    Q_PROPERTY(QEasingCurve easeOut MEMBER m_easeOut CONSTANT)
-    Q_PROPERTY(int pressDuration MEMBER m_pressDuration CONSTANT)
-    Q_PROPERTY(int hoverDuration MEMBER m_hoverDuration CONSTANT)
-    Q_PROPERTY(int stepRowDuration MEMBER m_stepRowDuration CONSTANT)
-    Q_PROPERTY(int screenChangeDuration MEMBER m_screenChangeDuration CONSTANT)
-    Q_PROPERTY(int revealDuration MEMBER m_revealDuration CONSTANT)
+    Q_PROPERTY(QColor ink MEMBER m_ink CONSTANT FINAL)
+    Q_PROPERTY(QColor bone MEMBER m_bone CONSTANT FINAL)
+    Q_PROPERTY(QColor graphite MEMBER m_graphite CONSTANT FINAL)
+    Q_PROPERTY(QColor paper MEMBER m_paper CONSTANT FINAL)
+    Q_PROPERTY(QString productWordmark MEMBER m_productWordmark CONSTANT FINAL)
+    Q_PROPERTY(QEasingCurve easeOut MEMBER m_easeOut CONSTANT FINAL)
+    Q_PROPERTY(int pressDuration MEMBER m_pressDuration CONSTANT FINAL)
+    Q_PROPERTY(int hoverDuration MEMBER m_hoverDuration CONSTANT FINAL)
+    Q_PROPERTY(int stepRowDuration MEMBER m_stepRowDuration CONSTANT FINAL)
+    Q_PROPERTY(int screenChangeDuration MEMBER m_screenChangeDuration CONSTANT FINAL)
+    Q_PROPERTY(int revealDuration MEMBER m_revealDuration CONSTANT FINAL)
 
 public:
     using QObject::QObject;
