@@ -38,6 +38,8 @@ SYSTEM_QT = Path("/usr/include/x86_64-linux-gnu/qt6")
 LEFT_OUT = re.compile(r"^(demo/|tests/(?!engine/))")
 NEEDS_MOC = re.compile(r"^\s*(Q_OBJECT|Q_GADGET|Q_NAMESPACE|QML_ELEMENT)\b", re.M)
 QT_INCLUDE = re.compile(r"^\s*#\s*include\s+<(Q[A-Za-z]+(?:/Q?[A-Za-z]+)?)>", re.M)
+# The target the Mac-only sources are part of.
+MAC_ONLY_TARGET = "korvane_ui"
 INCLUDED_MOC = re.compile(r'^\s*#\s*include\s+"([^"/]+\.moc)"', re.M)
 
 
@@ -77,6 +79,8 @@ class Unit:
     def __init__(self, source, defines, includes, qt_includes, warnings=()):
         self.source, self.defines, self.includes, self.qt_includes = source, defines, includes, qt_includes
         self.warnings = list(warnings)
+        # What its language needs beside the build's flags.
+        self.options = []
 
     def merged(self, others):
         """This source with the flags of all the given units, as a folder's headers are compiled."""
@@ -99,6 +103,8 @@ def read_units(root, build):
         if LEFT_OUT.match(relative) or source.suffix != ".cpp":
             continue
         args = entry.get("arguments") or shlex.split(entry["command"])
+        # The target, from the object's path: .../CMakeFiles/<target>.dir/...
+        (target,) = re.findall(r"CMakeFiles/([^/]+)\.dir/", args[args.index("-o") + 1])
         defines, includes, qt_includes = [], [], []
         # The warnings the build gives the unit (cmake/warnings.cmake), as errors here.
         warnings = ["-Werror"]
@@ -120,7 +126,26 @@ def read_units(root, build):
                 elif "mkspecs" not in folder.parts:
                     includes.append(folder)
         units[relative] = Unit(source, defines, includes, qt_includes, warnings)
+        units[relative].target = target
     return units
+
+
+def mac_only_units(root, units):
+    """The sources only a Mac build compiles (korvane_macos_sources in
+    InstallKorvane/CMakeLists.txt), each with the flags of its target's units;
+    the Objective-C++ against the stand-in for AppKit in tools/macos-stub."""
+    cmake = (root / "InstallKorvane" / "CMakeLists.txt").read_text()
+    (listed,) = re.findall(r"^set\(korvane_macos_sources\s([^)]*)\)", cmake, re.M)
+    target_units = [u for u in units.values() if getattr(u, "target", None) == MAC_ONLY_TARGET]
+    sources = [root / "InstallKorvane" / name for name in listed.split()]
+    mac_units = [Unit(source, [], [], []).merged(target_units) for source in sources]
+    for unit in mac_units:
+        if unit.source.suffix == ".mm":
+            # As InstallKorvane/CMakeLists.txt compiles them, with the
+            # compiler's reference counting.
+            unit.includes.append(root / "tools" / "macos-stub")
+            unit.options = ["-fobjc-arc"]
+    return mac_units
 
 
 def folder_headers(units):
@@ -149,6 +174,22 @@ def qt_headers_of(paths):
             elif directive[1] == "include" and depth == 0:
                 found.update(QT_INCLUDE.findall(line))
     return found - {"QTest"}
+
+
+def brought_widgets(root, build, units):
+    """Where the Mac build would bring Qt Widgets into the bundle: a unit given
+    its headers, a link line naming it, or QML importing Qt.labs.platform,
+    whose plugin links Qt Widgets wherever Qt has it. The installer's window
+    is Qt Quick and its menus AppKit's own."""
+    faults = [f"{u.source.relative_to(root)} is compiled with Qt Widgets' headers"
+              for u in units if any("QtWidgets" in q.parts for q in u.qt_includes)]
+    faults += [f"{build / 'build.ninja'}: a link line names Qt Widgets"
+               for line in (build / "build.ninja").read_text().splitlines()
+               if line.lstrip().startswith("LINK_LIBRARIES") and "Widgets" in line][:1]
+    faults += [f"{qml.relative_to(root)} imports Qt.labs.platform"
+               for qml in sorted((root / "InstallKorvane").rglob("*.qml"))
+               if re.search(r"^\s*import\s+Qt\.labs\.platform\b", qml.read_text(), re.M)]
+    return faults
 
 
 def run(command, **kwargs):
@@ -199,8 +240,14 @@ def main():
     if not units:
         sys.exit(f"tools/check-macos-compile.py: no translation units in {build}/compile_commands.json")
     (floor,) = re.findall(r"^set\(KORVANE_MACOS_QT_FLOOR ([0-9.]+)\)$", (root / "CMakeLists.txt").read_text(), re.M)
+    mac_only = mac_only_units(root, units)
     headers = folder_headers(units)
-    moc_headers = [h for h in headers if NEEDS_MOC.search(h.source.read_text())]
+    # Headers, those that moc reads and the rest, and the Mac-only ones, the
+    # floor's alone.
+    headers_for = {False: headers, True: headers + [u for u in mac_only if u.source.suffix == ".h"]}
+    moc_headers_for = {floor: [h for h in found if NEEDS_MOC.search(h.source.read_text())]
+                       for floor, found in headers_for.items()}
+    mac_sources = [u for u in mac_only if u.source.suffix != ".h"]
     out = build / "macos-check"
 
     def prepare(qt, target, precompiled):
@@ -269,10 +316,13 @@ def main():
             os.utime(pch)
             return ["-include-pch", str(pch)]
 
+        is_floor = qt is qts[-1]
         shared = list(units.values())
+        sources = shared + (mac_sources if is_floor else [])
         groups = {}
         for unit in shared:
             groups.setdefault(tuple(unit.qt_includes), []).append(unit)
+
         def first(modules):
             """Without a precompiled header, the checks' own header, included first."""
             path = config / f"checked-{hashlib.sha256(repr(modules).encode()).hexdigest()[:12]}.h"
@@ -284,14 +334,18 @@ def main():
                     for modules, group in groups.items()}
 
         def compile_job(label, source, unit, warnings):
-            command = (launcher + [str(compiler)] + base + (unit.warnings if warnings else ["-w"]) + unit.defines
+            # A precompiled C++ header serves no Objective-C++.
+            prefix = first(tuple(unit.qt_includes)) if unit.options else (
+                prefixes.get(tuple(unit.qt_includes)) or first(tuple(unit.qt_includes)))
+            command = (launcher + [str(compiler)] + base + unit.options + (unit.warnings if warnings else ["-w"])
+                       + unit.defines
                        + [f"-I{i}" for i in unit.includes] + [f"-I{config}"] + qt_flags(unit)
-                       + (prefixes.get(tuple(unit.qt_includes)) or first(tuple(unit.qt_includes)))
+                       + prefix
                        + ["-c", str(source), "-o", str(config / "objects" / (label.replace("/", "_") + ".o"))])
             return f"{target}, Qt {qt.name}: {label}", command
 
         mocs_by_folder = {}
-        for unit in moc_headers + [u for u in shared if INCLUDED_MOC.search(u.source.read_text())]:
+        for unit in moc_headers_for[is_floor] + [u for u in shared if INCLUDED_MOC.search(u.source.read_text())]:
             is_header = unit.source.suffix == ".h"
             name = f"moc_{unit.source.stem}.cpp" if is_header else f"{unit.source.stem}.moc"
             command = (qt.moc + [f"--include={predefs}"] + unit.defines + [f"-I{i}" for i in unit.includes]
@@ -303,7 +357,7 @@ def main():
                 mocs_by_folder.setdefault(unit.source.parent, (unit, []))[1].append(name)
         if any(p is None for p in prefixes.values()):
             return [], failures
-        jobs = [compile_job(str(u.source.relative_to(root)), u.source, u, True) for u in shared]
+        jobs = [compile_job(str(u.source.relative_to(root)), u.source, u, True) for u in sources]
         # As AUTOMOC compiles them: a folder's moc output in one unit, quiet as
         # the build keeps the code Qt generates.
         for folder, (unit, names) in mocs_by_folder.items():
@@ -314,7 +368,7 @@ def main():
         # Each header on its own, where nothing is included before it but
         # what a Mac compile of it includes first.
         if not precompiled:
-            for header in headers:
+            for header in headers_for[is_floor]:
                 label = str(header.source.relative_to(root))
                 alone = config / "headers" / (label.replace("/", "_") + ".cpp")
                 alone.parent.mkdir(exist_ok=True)
@@ -327,7 +381,7 @@ def main():
     qts = the_qts(cache, floor)
     # The floor's pass for arm64 without a precompiled header; the others with.
     configs = [(qt, target, not (qt is qts[-1] and target == TARGETS[0])) for qt in qts for target in TARGETS]
-    jobs, failures = [], []
+    jobs, failures = [], [("Qt Widgets", fault) for fault in brought_widgets(root, build, [*units.values(), *mac_only])]
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         for config_jobs, config_failures in pool.map(lambda c: prepare(*c), configs):
             jobs += config_jobs
@@ -353,8 +407,8 @@ def main():
     elapsed = time.monotonic() - started
     for label, output in failures:
         print(f"--- {label}\n{output}", file=sys.stderr)
-    summary = (f"{len(units)} translation units, {len(headers)} headers on their own and "
-               f"{len(moc_headers)} headers' moc output for "
+    summary = (f"{len(units)} translation units Linux shares and {len(mac_only)} Mac-only files "
+               f"({len(headers_for[True])} headers on their own, {len(moc_headers_for[True])} headers' moc output) for "
                f"{' and '.join(TARGETS)}, against {' and '.join(f'Qt {qt.name}' for qt in qts)}, in {elapsed:.0f} s")
     if failures:
         print(f"macOS compile check: {len(failures)} failed of {summary}", file=sys.stderr)

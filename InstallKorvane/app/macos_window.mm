@@ -24,8 +24,9 @@ void hideTitleText(QWindow& window) {
 void useNativeWindowButtons(QWindow& window) {
     // With CustomizeWindowHint, Qt's cocoa windows get exactly the buttons
     // named and, without WindowFullscreenButtonHint, cannot go full screen.
-    window.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                    Qt::WindowMinimizeButtonHint | Qt::ExpandedClientAreaHint | Qt::NoTitleBarBackgroundHint);
+    window.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                    Qt::ExpandedClientAreaHint | Qt::NoTitleBarBackgroundHint);
     static_assert(!WindowFrame::drawsWindowButtons(), "the window would draw buttons beside these");
     hideTitleText(window);
 }

@@ -1,42 +1,34 @@
 import QtQuick
-import Qt.labs.platform as Platform
+import InstallKorvane
 
-// Copy and Select All for a text, in the platform's own context menu, opened
-// at the pointer: on macOS Qt's platform menus are native menus, and need no
-// Qt Widgets. The same interface as the drawn menu used elsewhere
-// (../CopyMenu.qml).
+// Copy and Select All for a text, in the platform's own context menu:
+// AppKit's menu (native_copy_menu.mm), opened at the pointer for a
+// right-click, and from the keys (the Menu key, Shift+F10) at the top-left
+// corner of the item given, the text's box. The same interface as the drawn
+// menu used elsewhere (../CopyMenu.qml).
 Item {
     id: menu
 
     // Whether there is a selection to copy: Copy is greyed without one.
     property bool canCopy
-    readonly property bool opened: platformMenu.visible
+    readonly property bool opened: nativeMenu.opened
 
     signal copyChosen
     signal selectAllChosen
 
-    // The native menu opens at the pointer, where the right-click was.
     function popup(item: Item, x: real, y: real, fromKeys: bool) {
-        if (fromKeys)
-            platformMenu.open(item);
-        else
-            platformMenu.open();
+        nativeMenu.popup(item, fromKeys ? Qt.point(0, 0) : Qt.point(x, y), menu.canCopy);
     }
     function close() {
-        platformMenu.close();
+        nativeMenu.close();
     }
 
-    Platform.Menu {
-        id: platformMenu
+    NativeCopyMenu {
+        id: nativeMenu
 
-        Platform.MenuItem {
-            text: qsTr("Copy")
-            enabled: menu.canCopy
-            onTriggered: menu.copyChosen()
-        }
-        Platform.MenuItem {
-            text: qsTr("Select All")
-            onTriggered: menu.selectAllChosen()
-        }
+        copyTitle: qsTr("Copy")
+        selectAllTitle: qsTr("Select All")
+        onCopyChosen: menu.copyChosen()
+        onSelectAllChosen: menu.selectAllChosen()
     }
 }
