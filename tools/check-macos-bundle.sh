@@ -9,8 +9,14 @@
 #   - the bundled Korvane.ccx is the one configure checked (its SHA-256 in
 #     <build>/Korvane.ccx.sha256), or the build's stand-in, with a warning,
 #     when configure was given none; and it has manifest.json at its root;
+#   - no Qt Widgets: no QtWidgets.framework in the bundle, no file linking it
+#     (the window is Qt Quick, its menus AppKit's own);
 #   - the app, started on this Mac's window server, stays up for ten seconds
-#     and loads no library from Homebrew.
+#     and has no library from Homebrew mapped, as lsof lists the running
+#     process's files (dyld's DYLD_PRINT_LIBRARIES is ignored under the
+#     hardened runtime, and vmmap cannot read a hardened process's memory
+#     without root); that list must name the bundle's own QtCore, so that a
+#     list that sees no library cannot pass.
 # Usage: tools/check-macos-bundle.sh <InstallKorvane.app> <build folder>
 set -euo pipefail
 app=${1:?the app bundle}
@@ -40,6 +46,11 @@ for file in "${machos[@]}"; do
     lipo -archs "$file" | tr ' ' '\n' | grep -qx "$arch" || fail "$file has no $arch"
   done
 done
+[ ! -e "$app/Contents/Frameworks/QtWidgets.framework" ] ||
+  fail "$app holds QtWidgets.framework; the installer uses no Qt Widgets"
+for file in "${machos[@]}"; do
+  ! otool -L "$file" | tail -n +2 | grep -q 'QtWidgets' || fail "$file links Qt Widgets"
+done
 archs=$(lipo -archs "$app/Contents/MacOS/InstallKorvane")
 [ "$archs" = "$architectures" ] || fail "InstallKorvane is built for $archs, not $architectures"
 
@@ -54,19 +65,26 @@ actual=$(shasum -a 256 "$bundled" | cut -d' ' -f1)
 [ "$actual" = "$expected" ] || fail "the bundled Korvane.ccx (SHA-256 $actual) is not the one configured ($expected)"
 unzip -Z1 "$bundled" | grep -qx manifest.json || fail "the bundled Korvane.ccx has no manifest.json at its root"
 
-# dyld names each library it loads (where the hardened runtime lets it).
 log=$(mktemp)
-DYLD_PRINT_LIBRARIES=1 "$app/Contents/MacOS/InstallKorvane" >"$log" 2>&1 &
+"$app/Contents/MacOS/InstallKorvane" >"$log" 2>&1 &
 pid=$!
-for _ in $(seq 10); do
+mapped=
+for second in $(seq 10); do
   sleep 1
   kill -0 "$pid" 2>/dev/null || break
+  # The files the process has mapped, its libraries among them, once it has
+  # had time to load its plugins; read again in the last second.
+  if [ "$second" -ge 5 ]; then
+    mapped=$(lsof -p "$pid" -Fn 2>/dev/null | sed -n 's/^n//p' || true)
+  fi
 done
 if kill -0 "$pid" 2>/dev/null; then
   kill "$pid"
   wait "$pid" || true
-  ! grep -E '/opt/homebrew/|/usr/local/(Cellar|opt)/' "$log" ||
-    fail "InstallKorvane loaded the libraries above from Homebrew"
+  grep -q "/Contents/Frameworks/QtCore.framework/" <<<"$mapped" ||
+    fail "lsof listed none of InstallKorvane's libraries, not even its own QtCore; nothing was checked"
+  from_homebrew=$(grep -E '^(/opt/homebrew/|/usr/local/(Cellar|opt)/)' <<<"$mapped" || true)
+  [ -z "$from_homebrew" ] || fail "InstallKorvane has these mapped from Homebrew: $(tr '\n' ' ' <<<"$from_homebrew")"
 else
   status=0
   wait "$pid" || status=$?
