@@ -18,6 +18,9 @@ import threading
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from displays import Xvfb, free_numbers
+
 BINARIES = sys.argv[1:3]
 DEMO_ADVICE = "without one, the demo runs under a virtual display: xvfb-run -a build/bin/InstallKorvaneDemo"
 DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")
@@ -55,17 +58,19 @@ def closing_peer(path):
     return peer
 
 
+# Numbers far from those xvfb-run and Xvfb pick, where KORVANE_TEST_DISPLAYS
+# chooses none.
+OWN_DISPLAYS = range(500, 600)
+
+
 def unused_display_number(*except_for):
-    """A display number far from those xvfb-run and Xvfb pick, with neither a
-    socket file nor an abstract socket (which a server in another mount
-    namespace may hold)."""
-    with open("/proc/net/unix") as sockets:
-        listening = sockets.read()
-    return next(number for number in range(500, 600)
-                if f":{number}" not in except_for
-                and f"/tmp/.X11-unix/X{number}\n" not in listening
-                and not os.path.exists(f"/tmp/.X11-unix/X{number}")
-                and not os.path.exists(f"/tmp/.X{number}-lock"))
+    """A display number no server holds, other than those of `except_for`;
+    the test needs a few in its range."""
+    number = next((n for n in free_numbers(OWN_DISPLAYS) if f":{n}" not in except_for), None)
+    if number is None:
+        raise RuntimeError("no display number left free for a display without a server "
+                           f"(KORVANE_TEST_DISPLAYS={os.environ.get('KORVANE_TEST_DISPLAYS')})")
+    return number
 
 
 class VirtualDisplay:
@@ -76,28 +81,12 @@ class VirtualDisplay:
         self.server_authority = f"{scratch}/server-authority"
         self.client_authority = f"{scratch}/client-authority"
         self.xauth(self.server_authority, "add", ":0", ".", cookie)
-        # Another copy of this test may take the same free number at the same
-        # moment: the server that loses says no number and goes.
-        for _ in range(20):
-            number_read, number_written = os.pipe()
-            self.server = subprocess.Popen(
-                # -noreset: a server that resets when its last client leaves
-                # (here an xdotool looking for the window) drops the client
-                # still connecting, as the installer may be on a busy machine.
-                ["Xvfb", f":{unused_display_number()}", "-displayfd", str(number_written),
-                 "-auth", self.server_authority, "-nolisten", "tcp", "-noreset",
-                 "-screen", "0", "800x600x24"],
-                pass_fds=[number_written], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(number_written)
-            # Left open while the server runs: a server whose pipe nobody reads
-            # may die writing to it.
-            self.number = os.fdopen(number_read)
-            number = self.number.readline().strip()
-            if number:
-                break
-            self.number.close()
-            self.server.wait()  # the winner's lock file is there by now
-        self.display = ":" + number
+        # -noreset: a server that resets when its last client leaves (here an
+        # xdotool looking for the window) drops the client still connecting,
+        # as the installer may be on a busy machine.
+        self.server = Xvfb(["-auth", self.server_authority, "-nolisten", "tcp", "-noreset",
+                            "-screen", "0", "800x600x24"], fallback=OWN_DISPLAYS)
+        self.display = self.server.display
         self.xauth(self.client_authority, "add", self.display, ".", cookie)
 
     @staticmethod
@@ -106,9 +95,7 @@ class VirtualDisplay:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def close(self):
-        self.server.terminate()
-        self.server.wait()
-        self.number.close()
+        self.server.stop()
 
 
 class NoDisplay(unittest.TestCase):

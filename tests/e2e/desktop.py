@@ -4,6 +4,11 @@ real input, as a user meets it."""
 
 import os
 import subprocess
+import sys
+
+# What the tests share, beside the end-to-end cases' own.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from displays import Xvfb
 
 from waiting import poll, scaled, wait_unchanged, wait_until
 
@@ -38,24 +43,11 @@ class Desktop:
 
     def __enter__(self):
         os.makedirs(f"{self.services_home}/runtime", mode=0o700, exist_ok=True)
-        read_end, write_end = os.pipe()
-        # -displayfd: Xvfb takes the first free display and says which.
+        # The first free display (of KORVANE_TEST_DISPLAYS, where it is set).
         # -noreset: a server that resets when its last client leaves drops
         # a client still connecting, as the installer may be before openbox is.
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp",
-             "-noreset"],
-            pass_fds=[write_end], stderr=subprocess.DEVNULL)
-        self.processes.append(xvfb)
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        self.xvfb = Xvfb(["-screen", "0", self.screen, "-nolisten", "tcp", "-noreset"])
+        self.display = self.xvfb.display
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.services_home,
                         XDG_RUNTIME_DIR=f"{self.services_home}/runtime")
         self.processes.append(self.window_manager())
@@ -95,6 +87,7 @@ class Desktop:
                 process.wait(scaled(5))
             except subprocess.TimeoutExpired:
                 process.kill()
+        self.xvfb.stop()
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True)
