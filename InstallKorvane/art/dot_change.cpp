@@ -63,3 +63,16 @@ double largestLevelChange(std::span<const Dot> shown, std::span<const Dot> next,
     }
     return largest * ink.levelsPerOpacity;
 }
+
+// The rate of dotChange() as the wave moves on: its opacity's, plus its most
+// opacity times the rate of its radius at the steepest share it can have,
+// which is at its least radius.
+double largestLevelRate(std::span<const DotMotion> motion, const DotInk& ink) {
+    double largest = 0;
+    for (const DotMotion& dot : motion) {
+        const double slope = shareSlope(dot.leastRadius * ink.pixelRatio, ink.painted);
+        largest = std::max(largest, dot.opacityPerSecond + dot.mostOpacity * dot.radiusPerSecond *
+                                                               ink.pixelRatio * slope);
+    }
+    return largest * ink.levelsPerOpacity;
+}

@@ -25,3 +25,9 @@ struct DotInk {
 // and not the other counts as a dot of no size there.
 [[nodiscard]] double largestLevelChange(std::span<const Dot> shown, std::span<const Dot> next,
                                         const DotInk& ink);
+
+// The most that any pixel can change, in levels of 255 a second, while the
+// wave moves the dots as `motion` allows: an upper bound, so that from a
+// picture on screen no pixel moves by a level sooner than the reciprocal of
+// this many seconds later, unless a dot comes or goes meanwhile.
+[[nodiscard]] double largestLevelRate(std::span<const DotMotion> motion, const DotInk& ink);

@@ -1,6 +1,9 @@
 #include "dot_pattern.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace {
 constexpr double pitch = 22;
@@ -31,7 +34,68 @@ std::size_t gridSteps(double length) {
 double negligibleRingExponent(double fade) {
     return std::log(fade * rippleRadiusBoost * 1e9);
 }
+// The most the wave value, 0.5 sin(phase) + 0.5, changes in a second.
+double waveValuePerSecond(double speed) {
+    return 0.5 * waveAngularSpeed * std::abs(speed);
+}
+
+// Calls `each(top, n)` for every grid point of the frame's canvas: `top` the
+// radius its dot has at the wave's crest (its largest without the ripple), `n`
+// its row + column, by which the wave lags there.
+template <typename Each> void forEachGridPoint(const DotFrame& frame, Each each) {
+    const double diag = std::hypot(frame.width, frame.height);
+    if (!(diag > 0) || !std::isfinite(diag))
+        return;
+    const std::size_t cols = gridSteps(frame.width);
+    const std::size_t rows = gridSteps(frame.height);
+    for (std::size_t i = 0; i <= rows; ++i) {
+        const double y = static_cast<double>(i) * pitch + firstCentre;
+        for (std::size_t j = 0; j <= cols; ++j) {
+            const double x = static_cast<double>(j) * pitch + firstCentre;
+            const double k = 1 - std::hypot(frame.width - x, y) / diag;
+            each(k * (k * largestRadius), i + j);
+        }
+    }
+}
 } // namespace
+
+std::vector<DotMotion> waveMotion(const DotFrame& frame) {
+    std::vector<DotMotion> motion;
+    const double perSecond = waveValuePerSecond(frame.speed);
+    forEachGridPoint(frame, [&](double top, std::size_t) {
+        // radius = (0.35 s + 0.65) top, opacity = 0.07 s + 0.09, for s from 0 to 1.
+        if (top >= smallestDrawnRadius)
+            motion.push_back({0.35 * top * perSecond, 0.07 * perSecond,
+                              std::max(smallestDrawnRadius, 0.65 * top), 0.16});
+    });
+    return motion;
+}
+
+double secondsUntilADotComesOrGoes(const DotFrame& frame) {
+    constexpr double turn = 2 * std::numbers::pi;
+    const double angularSpeed = waveAngularSpeed * frame.speed;
+    double soonest = std::numeric_limits<double>::infinity();
+    if (angularSpeed == 0)
+        return soonest;
+    const double phase = (frame.time * waveAngularSpeed) * frame.speed;
+    forEachGridPoint(frame, [&](double top, std::size_t n) {
+        // The dot is drawn while (0.35 s + 0.65) top >= the smallest radius,
+        // that is while sin(phase - lag) >= edge.
+        const double edge = 2 * ((smallestDrawnRadius / top - 0.65) / 0.35) - 1;
+        if (!(edge >= -1 && edge <= 1))
+            return;
+        const double there = phase - static_cast<double>(n) * lagPerStep;
+        const double crossing = std::asin(edge);
+        for (const double root : {crossing, std::numbers::pi - crossing}) {
+            // How far the phase has to go, forwards or backwards as the wave runs.
+            double ahead = std::fmod(angularSpeed > 0 ? root - there : there - root, turn);
+            if (ahead < 0)
+                ahead += turn;
+            soonest = std::min(soonest, ahead / std::abs(angularSpeed));
+        }
+    });
+    return std::max(0.0, soonest - 1e-6);
+}
 
 bool DotFrame::rippling() const {
     return sinceRipple.value_or(sinceWithoutRipple) < rippleLifetime;

@@ -30,6 +30,25 @@ struct DotFrame {
     [[nodiscard]] bool rippling() const;
 };
 
+// How the wave alone moves the dot of one grid point: the most its radius and
+// its opacity change in a second at the frame's speed, the least radius it is
+// drawn at and the most opacity it has.
+struct DotMotion {
+    double radiusPerSecond;
+    double opacityPerSecond;
+    double leastRadius;
+    double mostOpacity;
+};
+
+// The motion of every grid point whose dot the wave ever draws, the ripple
+// left out.
+[[nodiscard]] std::vector<DotMotion> waveMotion(const DotFrame& frame);
+
+// Seconds from the frame on until the wave next brings a dot in or takes one
+// out (a radius crosses the smallest drawn), with a microsecond to spare;
+// infinity when it never does, as under a still wave. The ripple is left out.
+[[nodiscard]] double secondsUntilADotComesOrGoes(const DotFrame& frame);
+
 // Grid points of a width × height canvas, drawn or not: the most dots one frame
 // can have.
 [[nodiscard]] std::size_t dotGridPoints(double width, double height);

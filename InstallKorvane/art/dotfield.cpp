@@ -8,8 +8,10 @@
 
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScreen>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 // 2001-01-01 00:00:00 UTC in Unix time.
@@ -40,7 +42,12 @@ DotField::DotField(QQuickItem* parent)
     // Drawn, but deaf: no mouse buttons, no hover, no touch are accepted, so
     // every event falls through to the items behind.
     setFlag(ItemHasContents);
-    m_ticker = new FrameTicker(this, [this] { frameDue(); });
+    m_ripple = new FrameTicker(this, [this] { update(); });
+    m_changeDue.setSingleShot(true);
+    m_changeDue.setTimerType(Qt::PreciseTimer);
+    connect(&m_changeDue, &QTimer::timeout, this, &DotField::changeDue);
+    connect(this, &DotField::speedChanged, this, &QQuickItem::update);
+    connect(this, &DotField::rippleAtChanged, this, &QQuickItem::update);
 }
 
 void DotField::itemChange(ItemChange change, const ItemChangeData& data) {
@@ -51,11 +58,19 @@ void DotField::itemChange(ItemChange change, const ItemChangeData& data) {
         followVisibility(window() != nullptr);
 }
 
+void DotField::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
 void DotField::followVisibility(bool inWindow) {
-    if (inWindow && isVisible())
-        m_ticker->start();
-    else
-        m_ticker->stop();
+    if (inWindow && isVisible()) {
+        update();
+    } else {
+        m_changeDue.stop();
+        m_ripple->stop();
+    }
 }
 
 DotFrame DotField::frameAt(double now) const {
@@ -69,20 +84,71 @@ DotFrame DotField::frameAt(double now) const {
     return frame;
 }
 
-void DotField::frameDue() {
-    const DotFrame frame = frameAt(m_clock());
-    // The ring moves some points on every frame.
-    if (!frame.rippling()) {
-        m_due.compute(frame);
-        static const double levels = levelsPerOpacity(theme::bone);
-        const DotInk ink{levels, window()->effectiveDevicePixelRatio(), m_painted};
-        // Below one level in every pixel, the picture on screen is what this
-        // frame would draw, to the level.
-        if (largestLevelChange(m_shown.dots(), m_due.dots(), ink) < 1)
-            return;
+DotInk DotField::ink() const {
+    static const double levels = levelsPerOpacity(theme::bone);
+    return {levels, window()->effectiveDevicePixelRatio(), m_painted};
+}
+
+double DotField::levelRate(const DotFrame& frame, const DotInk& ink) {
+    LevelRate& rate = m_levelRate;
+    if (rate.width != frame.width || rate.height != frame.height || rate.speed != frame.speed ||
+        rate.ink.pixelRatio != ink.pixelRatio || rate.ink.painted != ink.painted) {
+        rate = {frame.width, frame.height, frame.speed, ink,
+                largestLevelRate(waveMotion(frame), ink)};
     }
-    m_dueAt = frame.time;
-    update();
+    return rate.levels;
+}
+
+void DotField::frameDrawn() {
+    if (!window() || !isVisible())
+        return;
+    // The ring moves some points on every frame.
+    if (frameAt(m_clock()).rippling()) {
+        m_changeDue.stop();
+        m_ripple->start();
+        return;
+    }
+    m_ripple->stop();
+    const DotFrame shown = frameAt(m_shownAt);
+    wakeAt(m_shownAt + std::min(1 / levelRate(shown, ink()), secondsUntilADotComesOrGoes(shown)));
+}
+
+void DotField::changeDue() {
+    const DotFrame frame = frameAt(m_clock());
+    if (frame.rippling()) {
+        update();
+        return;
+    }
+    m_due.compute(frame);
+    const DotInk ink = this->ink();
+    const double change = largestLevelChange(m_shown.dots(), m_due.dots(), ink);
+    if (change >= 1) {
+        update();
+        return;
+    }
+    // Until then no pixel can have moved by the level that is left.
+    wakeAt(frame.time +
+           std::min((1 - change) / levelRate(frame, ink), secondsUntilADotComesOrGoes(frame)));
+}
+
+void DotField::wakeAt(double date) {
+    // The display shows a change on its next frame at the earliest: waking on
+    // the clock's display frames, a frame is drawn when one finds the picture
+    // moved by a level, as when they were all looked at.
+    const QScreen* screen = window()->screen();
+    const double refresh = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60;
+    const double now = m_clock();
+    double frame = std::ceil(date * refresh) / refresh;
+    if (!(frame > now))
+        frame = (std::floor(now * refresh) + 1) / refresh;
+    // A still wave never changes: a new speed, size, ripple or clock draws again.
+    if (!std::isfinite(frame)) {
+        m_changeDue.stop();
+        return;
+    }
+    using namespace std::chrono;
+    constexpr duration<double> longest = minutes(1);
+    m_changeDue.start(ceil<milliseconds>(std::min(duration<double>(frame - now), longest)));
 }
 
 void DotField::setClock(std::function<double()> clock) {
@@ -93,10 +159,8 @@ void DotField::setClock(std::function<double()> clock) {
 // Runs while the items' thread waits, so the picture drawn can be kept for
 // the next frames to compare with.
 QSGNode* DotField::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    // The picture of the display frame that found it changed; any other
-    // update (the first, a new size, a new clock) is drawn as of now.
-    m_shown.compute(frameAt(m_dueAt.value_or(m_clock())));
-    m_dueAt.reset();
+    m_shownAt = m_clock();
+    m_shown.compute(frameAt(m_shownAt));
     const auto& dots = m_shown.dots();
 
     QSGNode* node = old;
@@ -112,5 +176,7 @@ QSGNode* DotField::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         geometry->setDots(dots, dotGridPoints(width(), height()));
         node = geometry;
     }
+    // The items' thread decides when the next one is due, once it runs again.
+    QMetaObject::invokeMethod(this, &DotField::frameDrawn, Qt::QueuedConnection);
     return node;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "dot_change.h"
 #include "dot_pattern.h"
 
 #include <QAbstractAnimation>
 #include <QDateTime>
 #include <QQuickItem>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -17,12 +19,13 @@
 // The animated field of dots behind every screen: a grid of dots in bone,
 // largest at the top-right, breathing in a wave that travels across the grid,
 // with a ring of brighter dots spreading from near the bottom-left for a few
-// seconds after `rippleAt`. Every display frame computes the picture afresh
-// from the wall clock, the item's size and the two properties, and draws it
-// only where it differs from the picture on screen by a level of colour in
-// some pixel, or while the ripple runs: the wave is slow, and most frames
-// would draw the same picture again. It takes no pointer input, so clicks and
-// drags reach whatever lies behind it.
+// seconds after `rippleAt`. Each frame it draws is computed afresh from its own
+// date on the wall clock, the item's size and the two properties. Between
+// frames nothing runs: after each, the field sleeps until the first display
+// frame on which some pixel could have moved by a level of colour, looks, and
+// draws the picture if it has or sleeps again; the wave is slow. Only while
+// the ripple runs does it ask for every display frame. It takes no pointer
+// input, so clicks and drags reach whatever lies behind it.
 // Not final: QML creates it as a class of Qt's that derives from it.
 class DotField : public QQuickItem {
     Q_OBJECT
@@ -49,22 +52,41 @@ signals:
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
-    // Runs the frame ticker while the field is shown in a window.
+    // Draws while the field is shown in a window, and sleeps while it is not.
     void followVisibility(bool inWindow);
-    // Each display frame: asks for the field to be drawn if this frame's
-    // picture would look different from the one on screen.
-    void frameDue();
+    // After a frame is drawn: every display frame while the ripple runs,
+    // otherwise a sleep until the picture can next have changed.
+    void frameDrawn();
+    // When a pixel could have moved by a level since the picture on screen:
+    // draws this moment's picture if one has, or sleeps again.
+    void changeDue();
+    // Sleeps until the first display frame at or after `date`, in seconds
+    // since 2001 on the field's clock.
+    void wakeAt(double date);
+    // How the field's dots reach the window's pixels.
+    DotInk ink() const;
+    // How fast the frame's pixels can change, in levels a second.
+    double levelRate(const DotFrame& frame, const DotInk& ink);
 
-    QAbstractAnimation* m_ticker;
+    QTimer m_changeDue;
+    QAbstractAnimation* m_ripple;
     double m_speed = 1.0;
     QDateTime m_rippleAt;
-    // The picture on screen, and this frame's, to compare with it.
+    // The picture on screen, its date, and this moment's, to compare with it.
     DotPattern m_shown;
+    double m_shownAt = 0;
     DotPattern m_due;
-    // The time of the display frame whose picture is to be drawn next.
-    std::optional<double> m_dueAt;
+    // The bound levelRate() last worked out, and what it depends on.
+    struct LevelRate {
+        double width = -1;
+        double height = -1;
+        double speed = 0;
+        DotInk ink;
+        double levels = 0;
+    } m_levelRate;
     // Whether the software scene graph's painter draws the dots.
     bool m_painted = false;
     std::function<double()> m_clock = [] { return secondsSince2001(); };

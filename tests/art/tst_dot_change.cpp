@@ -1,4 +1,5 @@
 #include "dot_change.h"
+#include "dot_pattern.h"
 
 #include <QtTest>
 #include <cmath>
@@ -72,6 +73,49 @@ private slots:
                  qPrintable(QStringLiteral("%1 levels, %2 expected").arg(change).arg(levels)));
         // Either way round: how far apart two pictures are has no direction.
         QVERIFY(std::abs(::largestLevelChange(next, shown, ink) - change) < 1e-9);
+    }
+
+    void largestLevelRate_data() {
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<double>("pixelRatio");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("the ready screen's wave, 1x") << 0.8 << 1.0 << false;
+        QTest::newRow("the ready screen's wave, 2x") << 0.8 << 2.0 << false;
+        QTest::newRow("the fastest working wave, 1.5x") << 3.8 << 1.5 << false;
+        QTest::newRow("painted, 1x") << 0.8 << 1.0 << true;
+        QTest::newRow("backwards") << -1.0 << 1.0 << false;
+    }
+
+    // No picture of the wave moves by more than the rate allows, over any
+    // stretch without a dot coming or going; and the bound is near what the
+    // pictures do, or the field would wake far more often than they change.
+    void largestLevelRate() {
+        QFETCH(double, speed);
+        QFETCH(double, pixelRatio);
+        QFETCH(bool, painted);
+        const DotInk ink{243, pixelRatio, painted};
+        const double rate = ::largestLevelRate(waveMotion({0, 700, 440, speed, {}}), ink);
+        QVERIFY(rate > 0);
+        DotPattern from;
+        DotPattern to;
+        double nearest = 0;
+        for (int n = 0; n < 400; ++n) {
+            const double t = 790'000'000 + n * 0.137;
+            const double span = 0.001 + 0.0001 * (n % 400);
+            const DotFrame start{t, 700, 440, speed, {}};
+            if (secondsUntilADotComesOrGoes(start) < span)
+                continue;
+            from.compute(start);
+            to.compute({t + span, 700, 440, speed, {}});
+            const double change = ::largestLevelChange(from.dots(), to.dots(), ink);
+            QVERIFY2(change <= rate * span,
+                     qPrintable(QStringLiteral("%1 levels in %2 s, at most %3 a second")
+                                    .arg(change)
+                                    .arg(span)
+                                    .arg(rate)));
+            nearest = std::max(nearest, change / (rate * span));
+        }
+        QVERIFY2(nearest > 0.75, qPrintable(QString::number(nearest)));
     }
 };
 

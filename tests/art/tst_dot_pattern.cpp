@@ -265,6 +265,39 @@ private slots:
         const std::vector<std::uint16_t> expected = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
         QCOMPARE(indices, expected);
     }
+
+    void dotsComeAndGo_data() {
+        QTest::addColumn<double>("speed");
+        QTest::newRow("the ready screen's wave") << 0.8;
+        QTest::newRow("a fast wave") << 3.8;
+        QTest::newRow("backwards") << -1.0;
+    }
+
+    // The same dots are drawn from a frame until the time given, and others
+    // just after it: the field sleeps until then, and no longer.
+    void dotsComeAndGo() {
+        QFETCH(double, speed);
+        const auto places = [speed](double t) {
+            DotPattern pattern;
+            pattern.compute(frame(t, 700, 440, speed));
+            std::vector<std::pair<double, double>> drawn;
+            for (const Dot& dot : pattern.dots())
+                drawn.emplace_back(dot.x, dot.y);
+            return drawn;
+        };
+        double t = now;
+        for (int change = 0; change < 30; ++change) {
+            const double wait = secondsUntilADotComesOrGoes(frame(t, 700, 440, speed));
+            QVERIFY2(wait < 10, qPrintable(QString::number(wait)));
+            const auto before = places(t);
+            QCOMPARE(places(t + wait * 0.5), before);
+            QCOMPARE(places(t + wait), before);
+            QVERIFY2(places(t + wait + 1e-4) != before, qPrintable(QString::number(change)));
+            t += wait + 1e-4;
+        }
+        QCOMPARE(secondsUntilADotComesOrGoes(frame(now, 700, 440, 0)),
+                 std::numeric_limits<double>::infinity());
+    }
 };
 
 QTEST_APPLESS_MAIN(DotPatternTest)

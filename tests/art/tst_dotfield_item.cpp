@@ -1,9 +1,12 @@
+#include "dot_change.h"
 #include "dotfield.h"
 #include "test_time.h"
+#include "theme.h"
 
 #include <QAbstractAnimation>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -70,7 +73,8 @@ struct SteppedField {
 
 // The field as an item in a window: it lets every pointer event through, keeps
 // drawing with nothing else changing, draws only the frames whose picture
-// differs, and reads its dates on the clock the pattern runs on.
+// differs by a level at the window's pixel ratio, and reads its dates on the
+// clock the pattern runs on.
 class DotFieldItemTest final : public QObject {
     Q_OBJECT
 
@@ -135,24 +139,18 @@ private slots:
     }
 
     void drawsOnlyWhatChanges_data() {
-        QTest::addColumn<double>("step");
         QTest::addColumn<double>("rippleBefore");
         QTest::addColumn<int>("fewest");
         QTest::addColumn<int>("most");
-        // Out of 60 ticks. At speed 1 some dot's pixels move by about 40 levels
-        // a second, so a millisecond a tick makes a level in some 25 ticks.
-        QTest::newRow("a still clock") << 0.0 << -1.0 << 0 << 0;
-        QTest::newRow("a millisecond a tick") << 0.001 << -1.0 << 1 << 15;
-        QTest::newRow("a tenth of a second a tick") << 0.1 << -1.0 << 30 << 70;
-        // The ring is drawn on every frame while it runs, still clock or not.
-        QTest::newRow("a ripple under a still clock") << 0.0 << 1.0 << 30 << 70;
+        // Out of 60 ticks, under a clock that stands still.
+        QTest::newRow("the wave alone") << -1.0 << 0 << 0;
+        // The ring is drawn on every frame while it runs.
+        QTest::newRow("a ripple") << 1.0 << 30 << 70;
     }
 
-    // A frame is drawn when the picture would differ from the one on screen
-    // by a level of colour in some pixel, or the ripple runs; a slow wave
-    // draws a frame now and then, never none at all.
+    // Where the picture stands still nothing is drawn, though the field
+    // keeps looking; while the ripple runs every frame is.
     void drawsOnlyWhatChanges() {
-        QFETCH(double, step);
         QFETCH(double, rippleBefore);
         QFETCH(int, fewest);
         QFETCH(int, most);
@@ -164,11 +162,51 @@ private slots:
                             : QDateTime::fromMSecsSinceEpoch(
                                   qint64((stepped.clock.time - rippleBefore + 978307200) * 1000)));
         QVERIFY(stepped.settle());
-        stepped.clock.step = step;
         const int frames = stepped.framesIn(60);
         field()->setProperty("rippleAt", QDateTime());
         QVERIFY2(frames >= fewest && frames <= most,
                  qPrintable(QStringLiteral("%1 frames in 60 ticks").arg(frames)));
+    }
+
+    void drawsALevelsChange_data() {
+        QTest::addColumn<double>("levels");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("half a level") << 0.5 << false;
+        QTest::newRow("a level and a half") << 1.5 << true;
+    }
+
+    // The picture on screen is never a level away from this moment's for
+    // long: a clock that jumps by as much as moves some pixel by a level and a
+    // half, at the window's pixel ratio, is drawn; by half a level, is not.
+    void drawsALevelsChange() {
+        QFETCH(double, levels);
+        QFETCH(bool, drawn);
+        field()->setProperty("speed", 1.0);
+        SteppedField stepped(&m_view, field());
+        // Bone moves a pixel by 243 levels at most, through its red.
+        const DotInk ink{255 * theme::bone.redF(), m_view.effectiveDevicePixelRatio(),
+                         m_view.rendererInterface()->graphicsApi() ==
+                             QSGRendererInterface::Software};
+        const auto change = [&](double from, double to) {
+            DotPattern shown;
+            DotPattern next;
+            shown.compute(field()->frameAt(from));
+            next.compute(field()->frameAt(to));
+            return largestLevelChange(shown.dots(), next.dots(), ink);
+        };
+        // A start from which no dot comes or goes within the jump.
+        double start = stepped.clock.time;
+        while (secondsUntilADotComesOrGoes(field()->frameAt(start)) < 0.2)
+            start += 0.25;
+        const double jump = 0.001 * levels / change(start, start + 0.001);
+        const double moved = change(start, start + jump);
+        QVERIFY2(std::abs(moved - levels) < 0.1, qPrintable(QString::number(moved)));
+
+        stepped.clock.time = start;
+        QVERIFY(stepped.settle());
+        stepped.clock.time = start + jump;
+        const int frames = stepped.framesIn(30);
+        QVERIFY2((frames > 0) == drawn, qPrintable(QStringLiteral("%1 frames").arg(frames)));
     }
 
     // A new speed is drawn on the next frame, even where the clock stands
