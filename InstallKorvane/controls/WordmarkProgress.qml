@@ -134,24 +134,30 @@ Item {
         interval: 100
     }
 
-    // The blink's timeline: an entry when the bar is built and every 0.45 s
-    // after, each lit or dark by its own date. A late tick still counts as the
-    // entry it was due for, so the rhythm never slips.
+    // The blink's timeline: lit on the even 0.45 s steps of the absolute clock,
+    // running only while a caret can show. On starting it shows the step the
+    // clock is in; each tick falls on the next step's boundary and shows the
+    // step it was due for, however late it comes, so the rhythm never slips.
     Timer {
         id: blink
 
         objectName: "blink"
 
-        property real start: Date.now() / 1000 - 978307200
-        property bool lit: bar.litAt(blink.start)
+        property bool lit: bar.litAt(Date.now() / 1000 - 978307200)
 
-        interval: 450
-        repeat: true
-        running: true
-        onTriggered: {
+        // Where the next tick falls, from the step it shows.
+        function follow(step: int) {
+            blink.lit = bar.litAt((step + 0.5) * 0.45);
             const now = Date.now() / 1000 - 978307200;
-            const entry = Math.round((now - blink.start) / 0.45);
-            blink.lit = bar.litAt(blink.start + entry * 0.45);
+            blink.interval = Math.max(1, Math.ceil(((step + 1) * 0.45 - now) * 1000));
         }
+
+        repeat: true
+        running: bar.value > 0.001 && bar.value < 0.999
+        onRunningChanged: {
+            if (blink.running)
+                blink.follow(Math.floor((Date.now() / 1000 - 978307200) / 0.45));
+        }
+        onTriggered: blink.follow(Math.round((Date.now() / 1000 - 978307200) / 0.45))
     }
 }

@@ -17,6 +17,7 @@
 #include "test_time.h"
 
 #include <QDir>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -43,11 +44,12 @@ struct Pictures {
     QObject* model() const { return item("contentView")->property("m").value<QObject*>(); }
     DotField* field() const { return window->findChild<DotField*>(); }
 
-    // The caret lit and its blink stopped, wherever the bar is.
+    // The caret lit and its blink stopped, wherever the bar is: written as
+    // QML would, so that the blink's own rule for running is dropped.
     void holdCaret() const {
         QObject* blink = window->findChild<QObject*>(QStringLiteral("blink"));
-        blink->setProperty("running", false);
-        blink->setProperty("lit", true);
+        QQmlProperty::write(blink, QStringLiteral("running"), false);
+        QQmlProperty::write(blink, QStringLiteral("lit"), true);
     }
     // Once the window shows the same picture twice in a row, a tenth of a
     // second apart, its animations have ended.

@@ -226,26 +226,60 @@ Item {
             compare(makeBar({}).litAt(data.seconds), data.lit);
         }
 
-        // The first entry is the moment the bar is built; then it blinks every 0.45 s.
+        // Seconds since 2001-01-01 00:00:00 UTC, as the caret's clock reads them.
+        function clock(): real {
+            return Date.now() / 1000 - 978307200;
+        }
+
+        // Lit or dark by the clock's 0.45 s step from the start, each tick on
+        // the next step's boundary, never faded, always the other of the last.
         function test_caretBlinks(): void {
-            const before = Date.now() / 1000 - 978307200;
+            const before = clock();
             const bar = makeBar({
                 value: 0.5,
                 width: 300
             });
+            const after = clock();
             const blink = part(bar, "blink");
             const caret = part(bar, "caret");
-            verify(blink.start >= before - 0.001 && blink.start <= before + 1);
-            compare(caret.opacity, bar.litAt(blink.start) ? 1 : 0);
+            verify(blink.running);
+            verify(caret.opacity === (bar.litAt(before) ? 1 : 0) || caret.opacity === (bar.litAt(after) ? 1 : 0));
 
             const seen = [];
-            blink.triggered.connect(() => seen.push(caret.opacity));
+            blink.triggered.connect(() => seen.push({
+                    opacity: caret.opacity,
+                    step: clock() / 0.45
+                }));
             tryVerify(() => seen.length >= 4, TestTime.scaled(4000));
             for (let i = 0; i < seen.length; ++i) {
-                verify(seen[i] === 0 || seen[i] === 1, "never faded");
+                verify(seen[i].opacity === 0 || seen[i].opacity === 1, "never faded");
+                // A tick is never early by more than the timer's rounding,
+                // and late by at most what a busy machine makes it.
+                const intoStep = seen[i].step - Math.round(seen[i].step);
+                verify(intoStep > -0.02 && intoStep < 0.4, "on a boundary at entry " + i + ": " + intoStep);
+                compare(seen[i].opacity, bar.litAt((Math.round(seen[i].step) + 0.5) * 0.45) ? 1 : 0);
                 if (i > 0)
-                    verify(seen[i] !== seen[i - 1], "alternates at entry " + i);
+                    verify(seen[i].opacity !== seen[i - 1].opacity, "alternates at entry " + i);
             }
+        }
+
+        // Where no caret can show the blink stands still; when one can again,
+        // it shows the clock's step at once.
+        function test_caretRestsWhileItCannotShow(): void {
+            const bar = makeBar({
+                value: 1,
+                width: 300
+            });
+            const blink = part(bar, "blink");
+            verify(!blink.running);
+            blink.lit = !bar.litAt(clock());
+            const before = clock();
+            bar.value = 0.5;
+            const after = clock();
+            verify(blink.running);
+            verify(blink.lit === bar.litAt(before) || blink.lit === bar.litAt(after));
+            bar.value = 0;
+            verify(!blink.running);
         }
 
         function test_bothImagesOrNothing_data(): var {
