@@ -10,22 +10,10 @@ cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
-# clang-tidy reads each file as the build compiles it; only the project's own
-# files, not what the build generates (moc's and the QML compiler's C++), and
-# several at once.
-root=$(pwd -P)
-python3 -B -c '
-import json, pathlib, sys
-root = pathlib.Path(sys.argv[1])
-for entry in json.load(open(root / "build" / "compile_commands.json")):
-    source = (pathlib.Path(entry["directory"]) / entry["file"]).resolve()
-    if root in source.parents and root / "build" not in source.parents:
-        print(source, end="\0")
-' "$root" | xargs -0 -r -n 1 -P "$(nproc)" clang-tidy -p build --quiet \
-  --header-filter="^$root/(InstallKorvane|tests|bench|demo)/" >"$scratch/clang-tidy.txt" 2>&1 || {
-  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$scratch/clang-tidy.txt" >&2
-  exit 1
-}
+# clang-tidy reads each file as the build compiles it, skipping those whose
+# last check was clean and which have not changed since
+# (tools/clang-tidy-sources.py).
+python3 -B tools/clang-tidy-sources.py build
 # No room includes or uses what a room above it holds.
 python3 -B tools/check-rooms.py
 cmake --build build --target all_qmllint >/dev/null || {
