@@ -1,5 +1,6 @@
 #include "app/display_check.h"
 #include "app/installer_app.h"
+#include "output_handover.h"
 #include "process_setup.h"
 #include "surroundings.h"
 
@@ -7,10 +8,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
-int main(int, char* argv[]) {
+int main(int argc, char* argv[]) {
+    // Started again, on the way out of an install, as the reader of the
+    // agent's output (output_handover.h).
+    if (argc > 1 && std::string_view(argv[1]) == agentOutputReaderArgument)
+        return readAgentOutput(argc, argv);
     // Before anything opens a descriptor or starts a thread.
     setUpProcess();
     // Before Qt or the installer's own settings change it: the agent and the

@@ -4,6 +4,7 @@
 
 #include "display_check.h"
 #include "installer_app.h"
+#include "output_handover.h"
 #include "process_setup.h"
 #include "resources.h"
 #include "surroundings.h"
@@ -20,6 +21,10 @@
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
 int main(int argc, char* argv[]) {
+    // Started again, on the way out of an install, as the reader of the
+    // agent's output (output_handover.h).
+    if (argc > 1 && std::string_view(argv[1]) == agentOutputReaderArgument)
+        return readAgentOutput(argc, argv);
     const bool failing = std::any_of(
         argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--fail"; });
     setUpProcess();

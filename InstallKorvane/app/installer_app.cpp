@@ -1,6 +1,7 @@
 #include "installer_app.h"
 
 #include "bus_check.h"
+#include "output_handover.h"
 #include "progress_bar_accessible.h"
 #include "resources.h"
 #include "theme.h"
@@ -9,6 +10,8 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSurfaceFormat>
+
+#include <csignal>
 
 #ifdef Q_OS_MACOS
 #include "macos_window.h"
@@ -114,5 +117,14 @@ int InstallerApp::exec() {
     placeOnScreen(*window);
     window->show();
     window->requestActivate();
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    // The agent, in a session of its own, goes on with its install: its
+    // writes must not fail for the window being gone.
+    handOverAgentOutput();
+    if (const int signal = m_quitSignals.received()) {
+        // Ended by the signal, as whoever sent it expects to see.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return status;
 }

@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include "output_handover.h"
 #include "process_setup.h"
 
 #include <QFile>
@@ -228,7 +229,12 @@ RunResult spawnAndCollect(const QStringList& arguments, const QString& agentPath
     if (error != 0)
         return launchFailure(error);
 
-    QString text = readTextToEnd(readEnd.get());
+    QString text;
+    {
+        // Known while it is read, so that the way out can hand it over.
+        const RunningAgentOutput running(readEnd.get(), pid);
+        text = readTextToEnd(readEnd.get());
+    }
     readEnd.reset();
     const std::int32_t status = waitForExit(pid);
     return {status, std::move(text)};

@@ -310,3 +310,41 @@ def opener_starts_with_the_starting_signals(run):
         window.click(CLOSE)
         expect_equal(window.wait_exit(5), 0, "exit status after the close button")
         window.stop()
+
+
+@case
+def agent_writes_on_after_the_installer_goes(run):
+    # The window closed, or SIGTERM, while the agent still writes: its
+    # writes go on succeeding until it exits, the installer ends at once, and
+    # once the agent has ended nothing of the installer is left, though a
+    # process the agent left behind still holds its output.
+    run.applications(PREMIERE_2026)
+    run.agent("writes_on.py")
+
+    def writes():
+        with open(run.agent_log) as log:
+            return [line.split("\t")[2].strip() for line in log if line.startswith("write\t")]
+
+    for how, status in (("the close button", 0), ("SIGTERM", -signal.SIGTERM)):
+        if os.path.exists(run.agent_log):
+            os.remove(run.agent_log)
+        window = run.start()
+        run.wait_ready()
+        window.click(INSTALL)
+        wait_until(lambda: os.path.exists(run.agent_log) and writes(), bool,
+                   "the agent's first write")
+        if how == "SIGTERM":
+            window.process.send_signal(signal.SIGTERM)
+        else:
+            window.click(CLOSE)
+        expect_equal(window.wait_exit(3), status, f"the installer's end after {how}")
+        expect(not run.agent_ended("--install"), f"the agent still writes after {how}")
+        wait_until(lambda: run.agent_ended("--install"), bool, f"the agent's end after {how}")
+        expect_equal(writes(), ["ok"] * 6, f"the agent's writes after {how}")
+
+        def left():
+            return {pid: name for pid, name in processes_started_by(run).items() if name != "sleep"}
+
+        wait_until(left, lambda found: found == {}, f"nothing of the installer left after {how}",
+                   timeout=2)
+        window.stop()
