@@ -3,7 +3,9 @@
 // Arguments: agent path, applications folder, resources folder, milliseconds
 // until quitting, and milliseconds the process lingers once the model is gone
 // (a slow teardown, in which the install task wakes up to a destroyed model).
+// On its way out it hands an agent's output over as the installer does.
 
+#include "output_handover.h"
 #include "process_setup.h"
 #include "surroundings.h"
 
@@ -14,11 +16,14 @@
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 Q_IMPORT_QML_PLUGIN(InstallKorvanePlugin)
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && std::string_view(argv[1]) == agentOutputReaderArgument)
+        return readAgentOutput(argc, argv);
     setUpProcess();
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
@@ -34,6 +39,7 @@ int main(int argc, char* argv[]) {
         return 3;
     QTimer::singleShot(arguments[4].toInt(), &app, &QCoreApplication::quit);
     const int status = app.exec();
+    handOverAgentOutput();
 
     engine.reset(); // destroys the model
     std::this_thread::sleep_for(std::chrono::milliseconds(arguments[5].toInt()));

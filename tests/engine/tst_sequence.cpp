@@ -90,6 +90,7 @@ private slots:
     void failedInstallThenTryAgain();
     void quitDuringInstall_data();
     void quitDuringInstall();
+    void agentWritesOnAfterQuit();
     void failureMessage_data();
     void failureMessage();
     void failureInTheTaskIsAVerdict_data();
@@ -366,6 +367,27 @@ void SequenceTest::quitDuringInstall() {
     // ...and the agent was left to finish its install.
     if (agentStarted)
         QTRY_COMPARE_WITH_TIMEOUT(fixture.installsNoted().size(), 1, test_time::scaled(5000));
+}
+
+void SequenceTest::agentWritesOnAfterQuit() {
+    // Quit while the agent writes a line every half second: the installer
+    // ends at once, and each of the agent's later writes still succeeds.
+    Fixture fixture;
+    QProcess installer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    installer.setProcessEnvironment(environment);
+    installer.start(QStringLiteral(QUIT_DURING_INSTALL),
+                    {agent("writes-on"), fixture.applications(), fixture.resources(),
+                     QString::number(2000), QString::number(0)});
+    QVERIFY(installer.waitForFinished(test_time::scaled(10000)));
+    QCOMPARE(installer.exitCode(), 0);
+    QCOMPARE(fixture.installsNoted(), QStringList{});
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.installsNoted().size(), 1, test_time::scaled(10000));
+    QFile writes(fixture.resources() + u"/writes"_s);
+    QVERIFY(writes.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(writes.readAll()).split(u'\n', Qt::SkipEmptyParts),
+             QStringList(6, u"ok"_s));
 }
 
 void SequenceTest::failureMessage_data() {
