@@ -8,9 +8,10 @@
 # rounds: at each scale the installer's ready screen, the bare window, the
 # lean floor, and the demo's working screen and done screen's ripple. Each
 # screen's CPU is divided by that round's yardsticks, and the medians of the
-# rounds' ratios are given. Then the frames a second each screen draws, and
-# five interleaved starts of the installer and the bare window to a visible
-# window. A benchmark, run by hand.
+# rounds' ratios are given, with how often the ready screen's and the bare
+# window's GUI thread wakes. Then the frames a second each draws, each wake
+# count against them, and five interleaved starts of the installer and the
+# bare window to a visible window. A benchmark, run by hand.
 #   bench/ready-screen-cpu.sh [build folder] [seconds] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,13 +43,17 @@ hz=$(getconf CLK_TCK)
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # proportional set size in KiB
 pss() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
-# per cent of one core used by process $1 over the next $2 seconds
+# times the main (GUI) thread of process $1 has gone to sleep and been woken
+sleeps() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"; }
+# Over the next $2 seconds of process $1: $usage, per cent of one core, and
+# $wakes, its GUI thread's wakes a second.
 cpu() {
-  local t0 t1
-  t0=$(ticks "$1")
+  local t0 t1 w0 w1
+  t0=$(ticks "$1") w0=$(sleeps "$1")
   sleep "$2"
-  t1=$(ticks "$1")
-  awk -v t=$((t1 - t0)) -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+  t1=$(ticks "$1") w1=$(sleeps "$1")
+  usage=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", 100 * t / hz / s }')
+  wakes=$(awk -v w=$((w1 - w0)) -v s="$2" 'BEGIN { printf "%.1f", w / s }')
 }
 window_of() { xdotool search --sync --onlyvisible --pid "$1" | head -1; }
 # The pixel at x, y of window $1 as "r,g,b".
@@ -71,7 +76,8 @@ measure_ready() {
   "$installer" &
   pid=$!
   sleep 4
-  ready=$(cpu "$pid" "$seconds") ready_pss=$(pss "$pid")
+  cpu "$pid" "$seconds"
+  ready=$usage ready_wakes=$wakes ready_pss=$(pss "$pid")
   stop
 }
 # A yardstick, "${bare[@]}" or "${lean[@]}".
@@ -79,12 +85,14 @@ measure_yardstick() {
   "$@" &
   pid=$!
   sleep 2
-  yardstick=$(cpu "$pid" "$seconds") yardstick_pss=$(pss "$pid")
+  cpu "$pid" "$seconds"
+  yardstick=$usage yardstick_wakes=$wakes yardstick_pss=$(pss "$pid")
   stop
 }
 # The demo's install: Install pressed, the working screen while its agent
 # takes its three seconds, then the done screen's ripple, from when the bar's
-# right end lights up until the ripple is nearly over. Points are $1 pixels.
+# right end lights up until the ripple is nearly over. Points are $1 pixels;
+# the pixel looked at is in the R's right leg, below the caret's reach.
 measure_demo() {
   local window
   "$demo" &
@@ -93,12 +101,14 @@ measure_demo() {
   sleep 4
   xdotool mousemove --window "$window" $((92 * $1)) $((283 * $1)) click 1
   sleep 1
-  working=$(cpu "$pid" 3) working_pss=$(pss "$pid")
+  cpu "$pid" 3
+  working=$usage working_pss=$(pss "$pid")
   for _ in $(seq 100); do
-    [ "$(pixel "$window" $((310 * $1)) $((85 * $1)))" = "255,255,255" ] && break
+    [ "$(pixel "$window" $((314 * $1)) $((158 * $1)))" = "255,255,255" ] && break
     sleep 0.05
   done
-  ripple=$(cpu "$pid" 2.5)
+  cpu "$pid" 2.5
+  ripple=$usage
   stop
 }
 
@@ -110,7 +120,8 @@ for round in $(seq "$rounds"); do
     export QT_SCALE_FACTOR=$scale
     measure_ready
     measure_yardstick "${bare[@]}"
-    plain=$yardstick plain_pss=$yardstick_pss
+    plain=$yardstick plain_pss=$yardstick_pss plain_wakes=$yardstick_wakes
+    ratios[$scale,plain,wakes]+="$plain_wakes "
     measure_yardstick "${lean[@]}"
     floor=$yardstick
     measure_demo "$scale"
@@ -120,9 +131,11 @@ for round in $(seq "$rounds"); do
       ratios[$scale,$screen,lean]+="$(ratio "${!screen}" "$floor") "
     done
     ratios[$scale,floor,cpu]+="$floor "
+    ratios[$scale,ready,wakes]+="$ready_wakes "
     ratios[$scale,plain,cpu]+="$plain "
-    printf '%dx round %d: ready %5s %% (%s MiB) | bare %5s %% (%s MiB) | lean floor %5s %% | working %5s %% (%s MiB) | ripple %5s %% | load %s\n' \
-      "$scale" "$round" "$ready" "$(mib "$ready_pss")" "$plain" "$(mib "$plain_pss")" "$floor" \
+    printf '%dx round %d: ready %5s %% (%s MiB, %s wakes/s) | bare %5s %% (%s MiB, %s wakes/s) | lean floor %5s %% | working %5s %% (%s MiB) | ripple %5s %% | load %s\n' \
+      "$scale" "$round" "$ready" "$(mib "$ready_pss")" "$ready_wakes" "$plain" "$(mib "$plain_pss")" \
+      "$plain_wakes" "$floor" \
       "$working" "$(mib "$working_pss")" "$ripple" "$(load)"
   done
 done
@@ -147,9 +160,19 @@ frames() {
     timeout 9 "$@" 2>&1 |
     awk '/frame rendered/ && $1 >= 4 && $1 < 9 { n++ } END { printf "%.1f", n / 5 }'
 }
+# The GUI thread's wakes (median of the rounds) against those frames: the
+# ready screen should wake at most 3 times a frame plus 5 times a second.
+per_frame() { awk -v w="$1" -v f="$2" 'BEGIN { printf "%.2f", f > 0 ? w / f : 0 }'; }
 for scale in "${scales[@]}"; do
-  echo "${scale}x frames a second: ready screen $(QT_SCALE_FACTOR=$scale frames "$installer")," \
-    "bare window $(QT_SCALE_FACTOR=$scale frames "${bare[@]}")"
+  ready_frames=$(QT_SCALE_FACTOR=$scale frames "$installer")
+  bare_frames=$(QT_SCALE_FACTOR=$scale frames "${bare[@]}")
+  ready_wakes=$(printf '%s\n' ${ratios[$scale,ready,wakes]} | median)
+  bare_wakes=$(printf '%s\n' ${ratios[$scale,plain,wakes]} | median)
+  echo "${scale}x frames a second: ready screen $ready_frames, bare window $bare_frames"
+  echo "${scale}x GUI thread wakes a second: ready screen $ready_wakes" \
+    "($(per_frame "$ready_wakes" "$ready_frames") a frame; at most" \
+    "$(awk -v f="$ready_frames" 'BEGIN { printf "%.1f", 3 * f + 5 }') allowed)," \
+    "bare window $bare_wakes ($(per_frame "$bare_wakes" "$bare_frames") a frame)"
 done
 
 # Start to a visible window: from the program's start until its window is
