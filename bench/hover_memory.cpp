@@ -7,9 +7,14 @@
 // invisible item animated in the window keeps every frame such a frame,
 // whatever the screens themselves animate at rest.
 //
+// With --outside, the resting window instead: the ready screen as it is, the
+// pointer outside the window, for 30 minutes unless told otherwise, the
+// growth counted after the first two.
+//
 // Run by hand on a display that takes real pointer moves (Xvfb will do):
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/hover_memory [minutes]
-// Prints the growth of each stretch, its frames and the growth per frame.
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/hover_memory [--outside] [minutes]
+// Prints the memory each minute, the growth of each stretch, its frames and
+// the growth per frame.
 #include "installer_app.h"
 
 #include <QCursor>
@@ -62,12 +67,12 @@ struct Stretch {
     qint64 frames = 0;
 };
 
-// Rests the pointer at `scenePoint` of the window for `minutes`, after half a
-// minute to settle; the growth is counted from the end of that half minute.
-Stretch restPointer(QQuickWindow& window, QPointF scenePoint, int minutes, const qint64& frames,
+// Rests the pointer at `point` on the screen for `minutes`, after `settle`
+// milliseconds; the growth is counted from the end of those.
+Stretch restPointer(QPoint point, int settle, int minutes, const qint64& frames,
                     const char* where) {
-    QCursor::setPos(window.mapToGlobal(scenePoint.toPoint()));
-    QTest::qWait(30'000);
+    QCursor::setPos(point);
+    QTest::qWait(settle);
     Stretch stretch{privateDirtyKiB(), 0, frames};
     for (int minute = 1; minute <= minutes; ++minute) {
         QTest::qWait(60'000);
@@ -93,7 +98,10 @@ void report(const char* where, const Stretch& stretch, int minutes) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const int minutes = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
+    const bool outside = argc > 1 && QByteArray(argv[1]) == "--outside";
+    const int minuteArgument = outside ? 2 : 1;
+    const int minutes =
+        argc > minuteArgument ? QByteArray(argv[minuteArgument]).toInt() : (outside ? 30 : 10);
     int qtArgc = 1;
     InstallerApp app(qtArgc, argv);
     qint64 frames = 0;
@@ -107,6 +115,14 @@ int main(int argc, char* argv[]) {
             return;
         }
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+        if (outside) {
+            // Up and to the left of the window, off it and its shadow.
+            const QPoint away = window->mapToGlobal(QPoint(-40, -40));
+            const Stretch resting = restPointer(away, 120'000, minutes - 2, frames, "outside");
+            report("pointer outside, after the first two minutes", resting, minutes - 2);
+            QCoreApplication::exit(status);
+            return;
+        }
         animated = keepDrawing(*window);
         auto* install = window->findChild<QQuickItem*>(QStringLiteral("install"));
         const bool shown =
@@ -121,9 +137,10 @@ int main(int argc, char* argv[]) {
             install->mapToScene(QPointF(install->width() / 2, install->height() / 2));
         // The dot field right of the column, where nothing is drawn over it.
         const QPointF onBackground(600, 250);
-        const Stretch resting = restPointer(*window, onInstall, minutes, frames, "on Install");
-        const Stretch away =
-            restPointer(*window, onBackground, minutes, frames, "on the background");
+        const Stretch resting = restPointer(window->mapToGlobal(onInstall.toPoint()), 30'000,
+                                            minutes, frames, "on Install");
+        const Stretch away = restPointer(window->mapToGlobal(onBackground.toPoint()), 30'000,
+                                         minutes, frames, "on the background");
         report("pointer on Install", resting, minutes);
         report("pointer on the background", away, minutes);
         QCoreApplication::exit(status);
