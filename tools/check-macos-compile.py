@@ -12,7 +12,9 @@ no others. moc is run again for each Mac target with that target's predefined
 macros, since moc evaluates the preprocessor itself. One pass (the floor, arm64)
 is compiled without a precompiled header, with every project header also
 compiled on its own, so that a missing include fails; the other passes share a
-precompiled header of the Qt headers their units include. The compiler is
+precompiled header of the Qt headers their units include. What reads nothing
+of Qt is linked, for both targets, against the libSystem of the macOS SDK
+that Zig ships. The compiler is
 Zig's clang with the macOS SDK's C library headers, behind a private ccache;
 both it and the floor's Qt are fetched by tools/setup-macos-check.sh. What this
 cannot see is listed in the README.
@@ -81,6 +83,7 @@ class Unit:
         self.warnings = list(warnings)
         # What its language needs beside the build's flags.
         self.options = []
+        self.target, self.qt_free = None, False
 
     def merged(self, others):
         """This source with the flags of all the given units, as a folder's headers are compiled."""
@@ -127,6 +130,7 @@ def read_units(root, build):
                     includes.append(folder)
         units[relative] = Unit(source, defines, includes, qt_includes, warnings)
         units[relative].target = target
+        units[relative].qt_free = is_qt_free(units[relative])
     return units
 
 
@@ -136,7 +140,7 @@ def mac_only_units(root, units):
     the Objective-C++ against the stand-in for AppKit in tools/macos-stub."""
     cmake = (root / "InstallKorvane" / "CMakeLists.txt").read_text()
     (listed,) = re.findall(r"^set\(korvane_macos_sources\s([^)]*)\)", cmake, re.M)
-    target_units = [u for u in units.values() if getattr(u, "target", None) == MAC_ONLY_TARGET]
+    target_units = [u for u in units.values() if u.target == MAC_ONLY_TARGET]
     sources = [root / "InstallKorvane" / name for name in listed.split()]
     mac_units = [Unit(source, [], [], []).merged(target_units) for source in sources]
     for unit in mac_units:
@@ -155,6 +159,42 @@ def folder_headers(units):
         by_folder.setdefault(unit.source.parent, []).append(unit)
     return [Unit(header, [], [], []).merged(folder_units)
             for folder, folder_units in by_folder.items() for header in sorted(folder.glob("*.h"))]
+
+
+def is_qt_free(unit):
+    """Whether nothing the unit reads, through the project's own headers, is
+    Qt's: such a unit links against the system's libraries alone."""
+    seen, pending = {unit.source}, [unit.source]
+    while pending:
+        path = pending.pop()
+        text = path.read_text()
+        if re.search(r"^\s*#\s*include\s+<Q", text, re.M):
+            return False
+        for name in re.findall(r'^\s*#\s*include\s+"([^"]+)"', text, re.M):
+            for folder in [path.parent, *unit.includes]:
+                header = Path(folder) / name
+                if header.is_file():
+                    if header not in seen:
+                        seen.add(header)
+                        pending.append(header)
+                    break
+    return True
+
+
+def linked_targets(build):
+    """Each target the build links: whether it is an executable, and whether
+    its link line names any library (build.ninja)."""
+    targets, current = {}, None
+    for line in (build / "build.ninja").read_text().splitlines():
+        rule = re.match(r"build [^:]+: CXX_(EXECUTABLE|STATIC_LIBRARY)_LINKER__(\S+)_[A-Za-z]+ ", line)
+        if rule:
+            current = rule[2]
+            targets[current] = {"executable": rule[1] == "EXECUTABLE", "libraries": False}
+        elif current and line.startswith("  LINK_LIBRARIES = ") and line.split("=", 1)[1].strip():
+            targets[current]["libraries"] = True
+        elif not line.startswith("  "):
+            current = None
+    return targets
 
 
 def qt_headers_of(paths):
@@ -241,6 +281,7 @@ def main():
         sys.exit(f"tools/check-macos-compile.py: no translation units in {build}/compile_commands.json")
     (floor,) = re.findall(r"^set\(KORVANE_MACOS_QT_FLOOR ([0-9.]+)\)$", (root / "CMakeLists.txt").read_text(), re.M)
     mac_only = mac_only_units(root, units)
+    built = linked_targets(build)
     headers = folder_headers(units)
     # Headers, those that moc reads and the rest, and the Mac-only ones, the
     # floor's alone.
@@ -262,7 +303,7 @@ def main():
         # In its own folder: Zig leaves empty files named after its input there.
         result = run([str(compiler)] + base + ["-dM", "-E", "-x", "c++", "/dev/null"], env=environment, cwd=config)
         if result.returncode:
-            return [], [(f"{target}: Zig's predefined macros", result.stderr)]
+            return [], [], [(f"{target}: Zig's predefined macros", result.stderr)]
         predefs = config / "predefs.h"
         predefs.write_text(result.stdout)
 
@@ -333,15 +374,19 @@ def main():
         prefixes = {modules: (precompile(modules, group) if precompiled else first(modules))
                     for modules, group in groups.items()}
 
+        def object_of(label):
+            return config / "objects" / (label.replace("/", "_") + ".o")
+
         def compile_job(label, source, unit, warnings):
-            # A precompiled C++ header serves no Objective-C++.
-            prefix = first(tuple(unit.qt_includes)) if unit.options else (
-                prefixes.get(tuple(unit.qt_includes)) or first(tuple(unit.qt_includes)))
+            # A precompiled C++ header serves no Objective-C++; a unit that
+            # reads nothing of Qt is compiled without it, to be linked.
+            modules = () if unit.qt_free else tuple(unit.qt_includes)
+            prefix = first(modules) if unit.options or unit.qt_free else (prefixes.get(modules) or first(modules))
             command = (launcher + [str(compiler)] + base + unit.options + (unit.warnings if warnings else ["-w"])
                        + unit.defines
                        + [f"-I{i}" for i in unit.includes] + [f"-I{config}"] + qt_flags(unit)
                        + prefix
-                       + ["-c", str(source), "-o", str(config / "objects" / (label.replace("/", "_") + ".o"))])
+                       + ["-c", str(source), "-o", str(object_of(label))])
             return f"{target}, Qt {qt.name}: {label}", command
 
         mocs_by_folder = {}
@@ -356,7 +401,7 @@ def main():
             elif is_header:
                 mocs_by_folder.setdefault(unit.source.parent, (unit, []))[1].append(name)
         if any(p is None for p in prefixes.values()):
-            return [], failures
+            return [], [], failures
         jobs = [compile_job(str(u.source.relative_to(root)), u.source, u, True) for u in sources]
         # As AUTOMOC compiles them: a folder's moc output in one unit, quiet as
         # the build keeps the code Qt generates.
@@ -376,16 +421,57 @@ def main():
                 if not alone.exists() or alone.read_text() != text:
                     alone.write_text(text)
                 jobs.append(compile_job(f"{label} on its own", alone, header, True))
-        return jobs, failures
+        # What reads nothing of Qt is linked, against the macOS SDK's
+        # libSystem that Zig ships, so that an undefined symbol fails: an
+        # executable of it alone that links no library (the probe agent) as
+        # that executable, the Qt-free part of a library (the engine's process
+        # set-up, the dot field's arithmetic) as a library of its own. The C++
+        # library is LLVM's libc++, which Zig builds for each target once
+        # into a cache of its own.
+        # A Qt-free part that calls into its library's Qt-using part would
+        # fail here on that call: keep such code in a Qt-free file of its own.
+        links = []
+        shutil.rmtree(config / "linked", ignore_errors=True)
+        if is_floor:
+            by_target = {}
+            for unit in shared:
+                by_target.setdefault(unit.target, []).append(unit)
+            for name, target_units in sorted(by_target.items()):
+                kind = built.get(name)
+                free = [u for u in target_units if u.qt_free]
+                if not kind or not free or (kind["executable"] and (kind["libraries"] or free != target_units)):
+                    continue
+                labels = [f"{target}, Qt {qt.name}: {u.source.relative_to(root)}" for u in free]
+                output = config / "linked" / (name if kind["executable"] else f"lib{name}-qt-free.dylib")
+                output.parent.mkdir(exist_ok=True)
+                command = ([str(compiler), "-target", target] + ([] if kind["executable"] else ["-shared"])
+                           + [str(object_of(str(u.source.relative_to(root)))) for u in free] + ["-o", str(output)])
+                what = name if kind["executable"] else f"{name}'s Qt-free part ({', '.join(u.source.name for u in free)})"
+                links.append((f"{target}: link {what}", command, labels))
+        return jobs, links, failures
 
     qts = the_qts(cache, floor)
     # The floor's pass for arm64 without a precompiled header; the others with.
     configs = [(qt, target, not (qt is qts[-1] and target == TARGETS[0])) for qt in qts for target in TARGETS]
     jobs, failures = [], [("Qt Widgets", fault) for fault in brought_widgets(root, build, [*units.values(), *mac_only])]
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
-        for config_jobs, config_failures in pool.map(lambda c: prepare(*c), configs):
+        links = []
+        for config_jobs, config_links, config_failures in pool.map(lambda c: prepare(*c), configs):
             jobs += config_jobs
+            links += config_links
             failures += config_failures
+
+    # Zig's libc++ and compiler-rt for each target, built on the first link
+    # and kept for the next; the links themselves are small. Past a size that
+    # only many Zig versions or targets reach, it starts again.
+    link_cache = cache / "zig-link-cache"
+    if sum(f.stat().st_size for f in link_cache.rglob("*") if f.is_file()) > 1 << 30:
+        shutil.rmtree(link_cache, ignore_errors=True)
+    link_environment = dict(environment, ZIG_GLOBAL_CACHE_DIR=str(link_cache), ZIG_LOCAL_CACHE_DIR=str(link_cache))
+
+    def link_one(label, command):
+        result = run(command, cwd=root, env=link_environment)
+        return label, result.returncode, result.stdout + result.stderr
 
     def compile_one(job):
         label, command = job
@@ -394,6 +480,13 @@ def main():
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         for label, status, output in pool.map(compile_one, jobs):
+            if status:
+                failures.append((label, output))
+        # Once their objects are there: a link of what failed to compile
+        # would only repeat the failure.
+        failed = {label for label, _ in failures}
+        linkable = [(label, command) for label, command, inputs in links if not failed.intersection(inputs)]
+        for label, status, output in pool.map(lambda job: link_one(*job), linkable):
             if status:
                 failures.append((label, output))
     shutil.rmtree(zig_cache, ignore_errors=True)
@@ -408,7 +501,8 @@ def main():
     for label, output in failures:
         print(f"--- {label}\n{output}", file=sys.stderr)
     summary = (f"{len(units)} translation units Linux shares and {len(mac_only)} Mac-only files "
-               f"({len(headers_for[True])} headers on their own, {len(moc_headers_for[True])} headers' moc output) for "
+               f"({len(headers_for[True])} headers on their own, {len(moc_headers_for[True])} headers' moc output, "
+               f"{len(links) // len(TARGETS)} links) for "
                f"{' and '.join(TARGETS)}, against {' and '.join(f'Qt {qt.name}' for qt in qts)}, in {elapsed:.0f} s")
     if failures:
         print(f"macOS compile check: {len(failures)} failed of {summary}", file=sys.stderr)
