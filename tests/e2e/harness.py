@@ -30,6 +30,7 @@ import tempfile
 import traceback
 
 from desktop import Desktop, Window
+from traces import traced
 # The cases take these from here too.
 from waiting import expect, expect_equal, keeps, poll, scaled, wait_unchanged, wait_until
 
@@ -214,9 +215,7 @@ class Run:
         self.env = env
         command = [*tracer, app or self.app, *arguments]
         if trace:
-            command = ["strace", "-ff", "-qq", "-o", trace, "-e",
-                       "trace=open,openat,openat2,creat,mkdir,mkdirat,truncate,rename,renameat,"
-                       "renameat2,link,linkat,symlink,symlinkat,%process", *command]
+            command = traced(command, trace)
         self.window = Window(self.desktop, command, env, f"{self.out}/installer.log", preexec_fn)
         return self.window
 

@@ -5,8 +5,17 @@ import re
 
 
 WRITE_FLAGS = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE")
-FILE_CALL = re.compile(r'^(\w+)\((?:AT_FDCWD, |\d+<?[^,]*, )?"((?:[^"\\]|\\.)*)"(.*)\) = (\d+)')
-SPAWN = re.compile(r"^(?:clone3?|vfork|fork)\(.*\) = (\d+)$")
+# strace pads a short call's line with spaces before its result: "vfork()   = 1391".
+FILE_CALL = re.compile(r'^(\w+)\((?:AT_FDCWD, |\d+<?[^,]*, )?"((?:[^"\\]|\\.)*)"(.*)\) += (\d+)')
+SPAWN = re.compile(r"^(?:clone3?|vfork|fork)\(.*\) += (\d+)$")
+
+
+def traced(command, trace):
+    """The command run under strace, each process's file and process calls
+    into a file of its own, `trace`.PID."""
+    return ["strace", "-ff", "-qq", "-o", trace, "-e",
+            "trace=open,openat,openat2,creat,mkdir,mkdirat,truncate,rename,renameat,renameat2,"
+            "link,linkat,symlink,symlinkat,%process", *command]
 
 
 def files_written(trace, agent):

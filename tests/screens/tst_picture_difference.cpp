@@ -55,9 +55,17 @@ private slots:
         // Changes: 16 levels or more on 4 touching pixels or more.
         QTest::newRow("four in a row by 16")
             << moved(before, row(QPoint(30, 2), 4), 16) << QList{before} << true << 4L;
+        // Corner to corner every way a patch can run from the pixel met first,
+        // row by row: down to the right, down to the left, and back up.
         QTest::newRow("four corner to corner")
             << moved(before, row(QPoint(30, 2), 4, QPoint(1, 1)), 40) << QList{before} << true
             << 4L;
+        QTest::newRow("four corner to corner, down to the left")
+            << moved(before, row(QPoint(33, 2), 4, QPoint(-1, 1)), 40) << QList{before} << true
+            << 4L;
+        QTest::newRow("a V of five corner to corner")
+            << moved(before, {{30, 2}, {31, 3}, {32, 4}, {33, 3}, {34, 2}}, 40) << QList{before}
+            << true << 5L;
         QTest::newRow("a square of four")
             << moved(before, {{2, 2}, {3, 2}, {2, 3}, {3, 3}}, 16) << QList{before} << true << 4L;
         QTest::newRow("a letter moved by a pixel")
