@@ -95,7 +95,7 @@
 <context>
     <name>WordmarkProgress</name>
     <message>
-        <location filename="../InstallKorvane/controls/WordmarkProgress.qml" line="113"/>
+        <location filename="../InstallKorvane/controls/WordmarkProgress.qml" line="107"/>
         <source>Progress</source>
         <translation type="unfinished"></translation>
     </message>

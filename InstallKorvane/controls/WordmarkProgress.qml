@@ -99,18 +99,14 @@ Item {
         }
     }
 
-    // What screen readers find: a progress bar from 0 to 1 over the whole bar,
-    // whose value progress_bar_accessible.cpp gives them. Not the bar itself:
-    // Qt Quick tells screen readers of every change of an accessible item's
-    // `value`, which here changes on every frame of a glide.
-    Item {
+    // What screen readers find: a progress bar from 0 to 1 over the whole bar.
+    SpokenProgressBar {
         objectName: "spokenBar"
 
-        readonly property real spokenValue: bar.settledValue
-
         anchors.fill: parent
+        name: qsTr("Progress")
+        spokenValue: bar.settledValue
         Accessible.role: Accessible.ProgressBar
-        Accessible.name: qsTr("Progress")
     }
 
     Rectangle {

@@ -1,10 +1,9 @@
 #include "progress_bar_accessible.h"
 
+#include "announcement_pacing.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
-#include <QElapsedTimer>
-#include <QQmlProperty>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -12,88 +11,82 @@
 #include <chrono>
 #include <cmath>
 
+SpokenProgressBar::SpokenProgressBar(QQuickItem* parent)
+    : QQuickItem(parent) {}
+
+void SpokenProgressBar::setName(const QString& name) {
+    if (name == m_name)
+        return;
+    m_name = name;
+    emit nameChanged();
+}
+
+void SpokenProgressBar::setSpokenValue(double value) {
+    if (value == m_spokenValue)
+        return;
+    m_spokenValue = value;
+    emit spokenValueChanged();
+}
+
+void SpokenProgressBar::setDescription(const QString& description) {
+    if (description == m_description)
+        return;
+    m_description = description;
+    emit descriptionChanged();
+}
+
 namespace {
-// Where QML keeps an item's accessible role and name: the object behind the
-// item's `Accessible` properties, a child of the item.
-const QObject* accessibleProperties(const QObject* item) {
-    const QObjectList& children = item->children();
-    const auto found = std::find_if(children.cbegin(), children.cend(), [](const QObject* child) {
-        return child->inherits("QQuickAccessibleAttached");
-    });
-    return found == children.cend() ? nullptr : *found;
-}
-
-bool isAccessible(const QQuickItem* item) {
-    const QObject* properties = accessibleProperties(item);
-    return properties && !properties->property("ignored").toBool();
-}
-
-// Known by the property that carries its value, which an item has from its
-// creation on: Qt Quick asks for an item's interface as soon as its
-// `Accessible` properties exist, before they are given their values, and
-// keeps the answer.
-bool isProgressBar(const QQuickItem* item) {
-    return isAccessible(item) && item->metaObject()->indexOfProperty("spokenValue") >= 0;
-}
-
 // What the bar says it shows, clamped as the bar clamps what it draws: none
 // below 0 (or undefined), all of it above 1.
-double spokenValue(const QObject* bar) {
-    const double value = bar->property("spokenValue").toDouble();
+double spokenValue(const SpokenProgressBar* bar) {
+    const double value = bar->spokenValue();
     return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
 }
 
-// Tells screen readers how the fill moves, at the pace of a progress bar
-// rather than of its animation: a change is told at once when the last was
-// told half a second ago or more, otherwise when that half second is over,
-// as the value is then; a value is never told twice in a row.
+// Tells screen readers how the bar's value moves, at the pace of a progress
+// bar rather than of its animation.
 class ValueAnnouncer final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds interval{500};
-
-    explicit ValueAnnouncer(QQuickItem* bar)
-        : QObject(bar) {
+    explicit ValueAnnouncer(SpokenProgressBar* bar)
+        : QObject(bar)
+        , m_bar(bar) {
         m_pending.setSingleShot(true);
         // A coarse timer may fire up to 5 % early: inside the half second.
         m_pending.setTimerType(Qt::PreciseTimer);
         connect(&m_pending, &QTimer::timeout, this, &ValueAnnouncer::announce);
-        QQmlProperty(bar, QStringLiteral("spokenValue")).connectNotifySignal(this, SLOT(changed()));
-    }
-
-private slots:
-    void changed() {
-        if (m_pending.isActive())
-            return;
-        const auto since = std::chrono::milliseconds(m_sinceTold.isValid() ? m_sinceTold.elapsed()
-                                                                           : interval.count());
-        if (since >= interval)
-            announce();
-        else
-            m_pending.start(interval - since);
+        connect(bar, &SpokenProgressBar::spokenValueChanged, this, &ValueAnnouncer::changed);
     }
 
 private:
-    void announce() {
-        const double value = spokenValue(parent());
-        if (!QAccessible::isActive() || (m_sinceTold.isValid() && value == m_told))
+    void changed() {
+        const std::optional<AnnouncementPacing::Clock::duration> wait =
+            m_pacing.changed(AnnouncementPacing::Clock::now());
+        if (!wait)
             return;
-        m_told = value;
-        m_sinceTold.start();
-        QAccessibleValueChangeEvent event(parent(), value);
+        if (*wait == AnnouncementPacing::Clock::duration::zero())
+            announce();
+        else
+            m_pending.start(std::chrono::ceil<std::chrono::milliseconds>(*wait));
+    }
+    void announce() {
+        const double value = spokenValue(m_bar);
+        if (!m_pacing.tell(value, AnnouncementPacing::Clock::now()) || !QAccessible::isActive())
+            return;
+        QAccessibleValueChangeEvent event(m_bar, value);
         QAccessible::updateAccessibility(&event);
     }
 
+    SpokenProgressBar* m_bar;
+    AnnouncementPacing m_pacing;
     QTimer m_pending;
-    QElapsedTimer m_sinceTold;
-    double m_told = 0;
 };
 
 // A bar without children whose value is the fill it shows.
 class ProgressBarAccessible final : public QAccessibleObject, public QAccessibleValueInterface {
 public:
-    explicit ProgressBarAccessible(QQuickItem* bar)
+    explicit ProgressBarAccessible(SpokenProgressBar* bar)
         : QAccessibleObject(bar) {}
 
     QWindow* window() const override { return bar()->window(); }
@@ -104,8 +97,9 @@ public:
         for (QQuickItem* up = bar()->parentItem(); up; up = up->parentItem()) {
             if (window && up == window->contentItem())
                 return QAccessible::queryAccessibleInterface(window);
-            if (isAccessible(up))
-                return QAccessible::queryAccessibleInterface(up);
+            // Qt Quick gives an interface to the items it puts in the tree.
+            if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(up))
+                return accessible;
         }
         return nullptr;
     }
@@ -122,14 +116,11 @@ public:
         return {window->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize()};
     }
     QString text(QAccessible::Text kind) const override {
-        const QObject* properties = accessibleProperties(bar());
-        if (!properties)
-            return {};
         switch (kind) {
         case QAccessible::Name:
-            return properties->property("name").toString();
+            return bar()->name();
         case QAccessible::Description:
-            return properties->property("description").toString();
+            return bar()->description();
         default:
             return {};
         }
@@ -156,17 +147,17 @@ public:
     QVariant minimumStepSize() const override { return 0.0; }
 
 private:
-    QQuickItem* bar() const { return static_cast<QQuickItem*>(object()); }
+    SpokenProgressBar* bar() const { return static_cast<SpokenProgressBar*>(object()); }
 };
 
 QAccessibleInterface* progressBarFactory(const QString&, QObject* object) {
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item || !isProgressBar(item))
+    auto* bar = qobject_cast<SpokenProgressBar*>(object);
+    if (!bar)
         return nullptr;
-    // Asked again for an item whose interface went away, the bar keeps its one announcer.
-    if (!item->findChild<ValueAnnouncer*>(QString(), Qt::FindDirectChildrenOnly))
-        new ValueAnnouncer(item);
-    return new ProgressBarAccessible(item);
+    // Asked again for a bar whose interface went away, the bar keeps its one announcer.
+    if (!bar->findChild<ValueAnnouncer*>(QString(), Qt::FindDirectChildrenOnly))
+        new ValueAnnouncer(bar);
+    return new ProgressBarAccessible(bar);
 }
 } // namespace
 
