@@ -4,7 +4,7 @@
 <context>
     <name>ContentView</name>
     <message>
-        <location filename="../InstallKorvane/screens/ContentView.qml" line="152"/>
+        <location filename="../InstallKorvane/screens/ContentView.qml" line="154"/>
         <source>Free, and it stays on your computer.</source>
         <translation type="unfinished"></translation>
     </message>

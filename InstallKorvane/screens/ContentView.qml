@@ -75,7 +75,9 @@ Item {
                 x: -12
                 width: 300
                 value: root.value
-                settledValue: root.value
+                // The intro's fill is no install's progress: screen readers
+                // hear none of it, and find the bar empty until the reveal.
+                settledValue: root.productIn ? root.value : 0
 
                 Behavior on value {
                     id: barMotion

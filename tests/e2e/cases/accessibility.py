@@ -75,7 +75,8 @@ def screen_reader(run):
         return next((e[2] for e in elements if e[0] == "progress bar"), None)
 
     # During the intro the bar fills while the screen area is still
-    # transparent: nothing of the ready screen is on show.
+    # transparent: nothing of the ready screen is on show, and the bar, whose
+    # fill is no install's progress yet, reads empty.
     intro = []
 
     def look_through_intro():
@@ -91,8 +92,8 @@ def screen_reader(run):
         shown = [e[1] for e in elements]
         expect(INSTALL not in shown and FOOTER not in shown,
                f"before the reveal only the bar and the window buttons show: {shown}")
-    expect(any(0 < bar_value(elements) < 1 for elements in intro),
-           f"the bar's value grows in steps: {[bar_value(elements) for elements in intro]}")
+    expect(all(bar_value(elements) == 0 for elements in intro),
+           f"the bar reads 0 through the intro: {[bar_value(elements) for elements in intro]}")
 
     window.wait_still()  # the screen and the footer rise and fade in
     on_show(window, INSTALL)
