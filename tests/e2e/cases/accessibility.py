@@ -180,9 +180,13 @@ def screen_reader_focus_follows(run):
 
 @case
 def bar_speaks_its_progress(run):
-    """What a screen reader hears of the bar over one install: its progress
-    at most twice a second while it moves, then where it ended; never the
-    same value twice in a row."""
+    """What a screen reader hears of the bar: nothing of the intro's fill, the
+    full bar once at the reveal, then over one install its progress about
+    twice a second while it moves and where it ended; never the same value
+    twice in a row. Heard where a listener hears it, each event a little
+    after it was told (a busy machine may deliver two together), so the pace
+    is judged over the whole install; the half second itself is pinned by the
+    announcer's unit test."""
     run.applications(PREMIERE_2026)
     run.agent("slow.sh")
     # Listening before the installer starts, as a screen reader already running is.
@@ -191,39 +195,44 @@ def bar_speaks_its_progress(run):
         stdout=subprocess.PIPE, text=True, env=dict(os.environ, DISPLAY=run.desktop.display))
     heard = []
     reader = threading.Thread(target=lambda: heard.extend(iter(listener.stdout.readline, "")))
+
+    def bar_events(since=0.0):
+        """(time, value) of each value event of the bar heard from `since` on."""
+        events = [line.rstrip("\n").split("\t") for line in list(heard)]
+        return [(float(at), float(value)) for at, _, role, _, value in events
+                if role == "progress bar" and float(at) >= since]
+
     try:
         expect_equal(listener.stdout.readline().strip(), "listening", "the listener's first word")
         reader.start()
         window = run.start()
         run.wait_ready()
-
-        def bar_events():
-            """(time, value) of each value event of the bar since Install was pressed."""
-            events = [line.rstrip("\n").split("\t") for line in list(heard)]
-            return [(float(at), float(value)) for at, _, role, _, value in events
-                    if role == "progress bar" and float(at) >= pressed]
-
+        # The full bar, told as the screen comes in.
+        wait_until(bar_events, bool, "the value event of the reveal")
         pressed = time.monotonic()
         window.click(INSTALL)
         window.wait_for_text(DONE, timeout=20)
         done = time.monotonic()
-        bar = wait_until(bar_events, lambda bar: bar and bar[-1][1] == 1.0,
+        bar = wait_until(lambda: bar_events(pressed), lambda bar: bar and bar[-1][1] == 1.0,
                          "value event of the full bar")
         # Nothing more is said of the bar at rest.
-        keeps(lambda: len(bar_events()), len(bar), "the number of value events at rest", 1)
+        keeps(lambda: len(bar_events(pressed)), len(bar), "the number of value events at rest", 1)
+        before = [event for event in bar_events() if event[0] < pressed]
     finally:
         listener.terminate()
         listener.wait(5)
         if reader.is_alive():
             reader.join(5)
+    expect_equal([value for _, value in before], [1.0],
+                 "the values heard before Install was pressed (none of the intro's fill)")
     print(f"{len(bar)} value events over {done - pressed:.1f} s: {bar}")
-    # Timed where they are heard, each a little after it was told: a
-    # twentieth of a second's leeway.
-    expect(all(later - earlier >= 0.45 for (earlier, _), (later, _) in zip(bar, bar[1:])),
-           f"no two value events within half a second: {bar}")
     expect(all(a != b for (_, a), (_, b) in zip(bar, bar[1:])),
            f"no value heard twice in a row: {bar}")
-    expect(len(bar) <= 2 * (done - pressed) + 2, f"at most two events a second, and the last: {bar}")
+    # About two a second while the bar moves, from the first to the last.
+    span = bar[-1][0] - bar[0][0]
+    expect(len(bar) >= 3 and span / (len(bar) - 1) >= 0.45,
+           f"no more than two events a second, on average: {bar}")
+    expect(len(bar) - 1 >= span, f"at least one event a second: {bar}")
 
 
 @case

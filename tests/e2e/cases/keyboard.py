@@ -154,13 +154,14 @@ def every_accessible(window):
 @case
 def intro_takes_no_press(run):
     """Space, Tab and a screen reader's press while the intro plays: Tab goes
-    round the window's own buttons, nothing starts, and the bar fills on."""
+    round the window's own buttons, nothing starts, and the bar fills on.
+    Whether the presses came during the intro is read from the bar on the
+    screen once they have been handled: the intro reveals the screen only
+    0.15 s after its full bar has reached the screen, so a bar not yet full
+    there then means the presses met the intro. (The bar's accessible value
+    tells nothing of the intro.)"""
     run.applications(PREMIERE_2026)
     run.agent("succeeds.sh")
-
-    def bar_value():
-        bar = next((a for a in window.accessibles() if a.getRoleName() == "progress bar"), None)
-        return bar.queryValue().currentValue if bar else None
 
     def bright_letters():
         """How many pixels are bright on a row through the bar's top letters,
@@ -168,8 +169,15 @@ def intro_takes_no_press(run):
         row = run.desktop.pixels(frame.x + 28, frame.y + 40, 300, 1)
         return sum(1 for i in range(0, len(row), 3) if min(row[i:i + 3]) > 200)
 
+    def bar_full():
+        """Whether the screen shows the bar full: the foot of its last letter,
+        right of and below where the caret of the step before can reach."""
+        foot = run.desktop.pixels(frame.x + 312, frame.y + 150, 3, 10)
+        return any(min(foot[i:i + 3]) > 200 for i in range(0, len(foot), 3))
+
     # The intro lasts a second and a half: on a busy machine the presses may
-    # come after it, which proves nothing, and a fresh window plays it again.
+    # be handled after it, which proves nothing, and a fresh window plays it
+    # again.
     for attempt in range(1, 6):
         if run.window:
             run.window.stop()
@@ -177,23 +185,27 @@ def intro_takes_no_press(run):
             os.remove(run.agent_log)
         window = run.start()
         frame = window.frame()
-        window.wait_for(lambda shown: 0 < (bar_value() or 0) < 1, "the intro under way")
         # Found first, so that the presses follow one another closely.
         install = next(a for a in every_accessible(window) if a.name == INSTALL)
-        fills = [bright_letters()]
+        fills = [wait_until(bright_letters, bool, "the bar's first step on the screen")]
         run.desktop.xdotool("key", "space", "Tab", "Tab", "Tab")
-        focused = window.focused()
         accessible_press(install)
-        value = bar_value()
-        if value < 1:
+        # The keys are handled in order, and the press before what is asked
+        # of the window after it: once the focus has taken the three Tabs,
+        # all of them have been.
+        focused = poll(window.focused, lambda name: name == CLOSE, 2)[0]
+        met_the_intro = not bar_full()
+        if met_the_intro:
             break
-        print(f"attempt {attempt}: the presses came after the intro (the bar's value {value})")
-    expect(value < 1, f"the presses came while the intro played (the bar's value {value})")
+        print(f"attempt {attempt}: the presses were handled after the intro")
+    expect(met_the_intro, "the bar not yet full on the screen once the presses were handled "
+           f"(last, the focus on {focused!r}, the agent called {run.calls()})")
     # Round the window's buttons: Close, Minimize and Close again.
     expect_equal(focused, CLOSE, "the focus after three Tabs during the intro")
     while FOOTER not in window.names():
         fills.append(bright_letters())
     fills.append(bright_letters())
+    expect(bar_full(), "the full bar on the screen after the reveal")
     # An install started during the intro would show its working screen now.
     expect(run.calls() == [] and INSTALL in window.names(),
            f"nothing started; the ready screen shows {window.names()}")
