@@ -164,7 +164,8 @@ def screen_reader_focus_follows(run):
     wait_until(lambda: focused() and focused().name, lambda name: name == INSTALL,
                "the focus on Install")
     accessible_press(install)
-    landed = wait_until(lambda: focused() and (focused().name, focused().description),
+    # One look at the focused element: the focus may move between two.
+    landed = wait_until(lambda: (lambda on: on and (on.name, on.description))(focused()),
                         lambda seen: seen and seen[0] == TRY_AGAIN, "the focus on Try again")
     expect_equal(landed, (TRY_AGAIN, f"{FAILED}. {FAILS_ONCE}"),
                  "the focused button and what a screen reader hears with it")
