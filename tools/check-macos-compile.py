@@ -34,6 +34,8 @@ import time
 from pathlib import Path
 
 TARGETS = ("aarch64-macos.26.0", "x86_64-macos.26.0")
+# This folder: set-up's pinned versions and the AppKit stand-in.
+TOOLS = Path(__file__).resolve().parent
 SYSTEM_QT = Path("/usr/include/x86_64-linux-gnu/qt6")
 # Folders a Mac build does not compile: the demo is Linux's, and of the
 # tests only the engine's are registered on macOS (tests/CMakeLists.txt).
@@ -147,7 +149,7 @@ def mac_only_units(root, units):
         if unit.source.suffix == ".mm":
             # As InstallKorvane/CMakeLists.txt compiles them, with the
             # compiler's reference counting.
-            unit.includes.append(root / "tools" / "macos-stub")
+            unit.includes.append(TOOLS / "macos-stub")
             unit.options = ["-fobjc-arc"]
     return mac_units
 
@@ -240,12 +242,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="a configured Linux build folder")
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    parser.add_argument("--source", default=str(TOOLS.parent),
+                        help="the source tree the build is of (this checkout unless given)")
     options = parser.parse_args()
-    root = Path(__file__).resolve().parent.parent
+    root = Path(options.source).resolve()
     build = (root / options.build).resolve() if not Path(options.build).is_absolute() else Path(options.build)
     cache = cache_folder()
     # The version that set-up pins, read from it so that it is written once.
-    (zig_version,) = re.findall(r"^zig_version=(\S+)$", (root / "tools" / "setup-macos-check.sh").read_text(), re.M)
+    (zig_version,) = re.findall(r"^zig_version=(\S+)$", (TOOLS / "setup-macos-check.sh").read_text(), re.M)
     zig = cache / f"zig-{zig_version}" / "zig"
     if not zig.exists() or not (cache / "qt" / "version").exists():
         sys.exit(f"tools/check-macos-compile.py: nothing fetched in {cache}; run tools/setup-macos-check.sh")
@@ -377,11 +381,13 @@ def main():
         def object_of(label):
             return config / "objects" / (label.replace("/", "_") + ".o")
 
-        def compile_job(label, source, unit, warnings):
+        def compile_job(label, source, unit, warnings, alone=False):
             # A precompiled C++ header serves no Objective-C++; a unit that
-            # reads nothing of Qt is compiled without it, to be linked.
-            modules = () if unit.qt_free else tuple(unit.qt_includes)
-            prefix = first(modules) if unit.options or unit.qt_free else (prefixes.get(modules) or first(modules))
+            # reads nothing of Qt is compiled without it, to be linked; a
+            # header on its own is given nothing of Qt before it.
+            modules = () if unit.qt_free or alone else tuple(unit.qt_includes)
+            prefix = (first(modules) if unit.options or unit.qt_free or alone
+                      else (prefixes.get(modules) or first(modules)))
             command = (launcher + [str(compiler)] + base + unit.options + (unit.warnings if warnings else ["-w"])
                        + unit.defines
                        + [f"-I{i}" for i in unit.includes] + [f"-I{config}"] + qt_flags(unit)
@@ -410,8 +416,7 @@ def main():
             mocs = config / (label.replace("/", "_") + ".cpp")
             mocs.write_text("".join(f'#include "{n}"\n' for n in sorted(names)))
             jobs.append(compile_job(label, mocs, unit, False))
-        # Each header on its own, where nothing is included before it but
-        # what a Mac compile of it includes first.
+        # Each header on its own, where nothing of Qt is included before it.
         if not precompiled:
             for header in headers_for[is_floor]:
                 label = str(header.source.relative_to(root))
@@ -420,7 +425,7 @@ def main():
                 text = f'#include "{header.source}"\n'
                 if not alone.exists() or alone.read_text() != text:
                     alone.write_text(text)
-                jobs.append(compile_job(f"{label} on its own", alone, header, True))
+                jobs.append(compile_job(f"{label} on its own", alone, header, True, alone=True))
         # What reads nothing of Qt is linked, against the macOS SDK's
         # libSystem that Zig ships, so that an undefined symbol fails: an
         # executable of it alone that links no library (the probe agent) as
