@@ -43,12 +43,12 @@
 <context>
     <name>FailedScreen</name>
     <message>
-        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="23"/>
+        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="38"/>
         <source>that didn&apos;t work</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="69"/>
+        <location filename="../InstallKorvane/screens/FailedScreen.qml" line="82"/>
         <source>Open with Creative Cloud</source>
         <translation type="unfinished"></translation>
     </message>
@@ -77,17 +77,17 @@
 <context>
     <name>WindowButtons</name>
     <message>
-        <location filename="../InstallKorvane/app/WindowButtons.qml" line="30"/>
+        <location filename="../InstallKorvane/app/WindowButtons.qml" line="41"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/app/WindowButtons.qml" line="39"/>
+        <location filename="../InstallKorvane/app/WindowButtons.qml" line="50"/>
         <source>Minimize</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../InstallKorvane/app/WindowButtons.qml" line="49"/>
+        <location filename="../InstallKorvane/app/WindowButtons.qml" line="60"/>
         <source>Zoom</source>
         <translation type="unfinished"></translation>
     </message>

@@ -6,13 +6,24 @@ import InstallKorvane
 // pointer is over the group or the keyboard's focus is on one of them.
 // The group's hover comes from a MouseArea that takes no presses: a press
 // between the buttons drags the window, as one on the background does.
+// While a press on one of them is held, no hover reaches the group: where
+// the pointer is then comes from the press.
 MouseArea {
     id: buttons
 
     signal closeClicked
     signal minimizeClicked
 
-    readonly property bool signsShown: containsMouse || close.KeyboardFocus.active || minimize.KeyboardFocus.active
+    readonly property bool signsShown: pointerOver || close.KeyboardFocus.active || minimize.KeyboardFocus.active
+    readonly property bool pointerOver: {
+        for (const button of [close, minimize]) {
+            if (button.heldByMouse)
+                return contains(button.mapToItem(buttons, button.pointerAt));
+        }
+        if (zoomPress.pressed)
+            return contains(zoomPress.mapToItem(buttons, zoomPress.mouseX, zoomPress.mouseY));
+        return containsMouse;
+    }
 
     width: row.width
     height: row.height
@@ -56,6 +67,8 @@ MouseArea {
     // Being disabled, the zoom button takes no press itself; a press on it
     // is still a press on a button, not on the background to drag by.
     MouseArea {
+        id: zoomPress
+
         x: zoom.x
         y: zoom.y
         width: zoom.width

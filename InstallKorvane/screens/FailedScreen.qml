@@ -11,6 +11,21 @@ PhaseScreen {
 
     spacing: 12
     primaryButton: tryAgain
+
+    // What a screen reader says with "Try again": how the install ended and
+    // the first sentence of why, the message up to its first full stop that a
+    // space follows (all of it without one), in at most 200 characters. The
+    // whole message comes next in the Tab order.
+    function outcome(): string {
+        const stop = screen.message.indexOf(". ");
+        const told = heading.text + ". " + (stop < 0 ? screen.message : screen.message.slice(0, stop + 1));
+        if (told.length <= 200)
+            return told;
+        // Cut between characters, not inside one that takes two code units.
+        const high = told.charCodeAt(198);
+        const cut = high >= 0xD800 && high <= 0xDBFF ? 198 : 199;
+        return told.slice(0, cut) + "…";
+    }
     // A menu left open closes with its screen.
     onEnabledChanged: {
         if (!enabled)
@@ -54,9 +69,7 @@ PhaseScreen {
             mouseHeldBack: screen.comingIn
             anchors.verticalCenter: parent.verticalCenter
             title: "Try again"
-            // What a screen reader says with the button it lands on: how the
-            // install ended, and why.
-            Accessible.description: heading.text + ". " + screen.message
+            Accessible.description: screen.outcome()
             onClicked: {
                 screen.m.phase = Phases.ready;
                 screen.m.progress = 0;
@@ -155,6 +168,45 @@ PhaseScreen {
                     function accessibleSetFocusAction() {
                         message.KeyboardFocus.setByScreenReader();
                     }
+                    // Where a drag that selects has gone above or below the
+                    // lines on show, its end stays on the nearest line shown:
+                    // nothing is selected that the view does not show.
+                    function keepSelectionShown() {
+                        if (selecting.outside === 0)
+                            return;
+                        const pointer = selecting.inView;
+                        const y = messageArea.contentY + (selecting.outside < 0 ? 0 : messageArea.height - 1);
+                        const end = message.positionAt(Math.max(0, Math.min(message.width, pointer.x)), y);
+                        if (end !== message.cursorPosition)
+                            message.moveCursorSelection(end, TextEdit.SelectCharacters);
+                    }
+                    onCursorPositionChanged: keepSelectionShown()
+
+                    // Watches the left button's drag, which the text itself
+                    // turns into a selection.
+                    PointHandler {
+                        id: selecting
+
+                        // Where the pointer is over the view, which stays
+                        // put while the text scrolls under it; above the
+                        // lines on show (-1), below them (1), or neither.
+                        readonly property point inView: messageArea.mapFromItem(null, point.scenePosition)
+                        readonly property int outside: !active ? 0 : inView.y < 0 ? -1 : inView.y > messageArea.height - 1 ? 1 : 0
+
+                        acceptedButtons: Qt.LeftButton
+                    }
+                    // Held outside, the drag scrolls a line at a time toward
+                    // the pointer, the selection following.
+                    Timer {
+                        interval: 100
+                        repeat: true
+                        triggeredOnStart: true
+                        running: selecting.outside !== 0
+                        onTriggered: {
+                            messageArea.scrollLines(selecting.outside);
+                            message.keepSelectionShown();
+                        }
+                    }
 
                     Keys.onPressed: event => {
                         const page = Math.max(1, messageBox.shownLines - 1);
@@ -206,8 +258,10 @@ PhaseScreen {
             }
 
             // How much of the message shows, and where: there only when it
-            // does not all show.
+            // does not all show. Bright enough to be seen against ink (over
+            // 3:1), and inside the message's ring.
             Rectangle {
+                id: moreSign
                 objectName: "moreSign"
 
                 // Long enough to be seen however long the message.
@@ -220,13 +274,19 @@ PhaseScreen {
                 height: Math.max(12, shown * messageArea.height)
                 radius: 1
                 color: Theme.bone
-                opacity: 0.3
+                opacity: 0.45
                 visible: messageArea.contentHeight > messageArea.height + 0.5
             }
 
-            FocusRing {
-                objectName: "messageRing"
-                visible: message.KeyboardFocus.active
+            // What the ring surrounds: the message, and its sign when shown.
+            Item {
+                width: moreSign.visible ? moreSign.x + moreSign.width : parent.width
+                height: parent.height
+
+                FocusRing {
+                    objectName: "messageRing"
+                    visible: message.KeyboardFocus.active
+                }
             }
 
             CopyMenu {

@@ -249,6 +249,83 @@ TestCase {
         verify(!findChild(shown.screen, "moreSign").visible);
     }
 
+    // What a screen reader says with "Try again": the heading and the
+    // message's first sentence, at most 200 characters.
+    function test_try_again_description_data(): var {
+        const sentence = "x".repeat(300);
+        return [{
+                "tag": "a first full stop followed by a space",
+                "message": "The install did not finish. Error: Premiere Pro is running.",
+                "heard": "that didn't work. The install did not finish."
+            }, {
+                "tag": "no full stop followed by a space",
+                "message": "It stopped.",
+                "heard": "that didn't work. It stopped."
+            }, {
+                "tag": "a full stop inside a word",
+                "message": "Version 2.0 is too old. Update it.",
+                "heard": "that didn't work. Version 2.0 is too old."
+            }, {
+                "tag": "a first sentence past 200 characters",
+                "message": sentence + ". More.",
+                "heard": "that didn't work. " + sentence.slice(0, 200 - 19) + "…"
+            }, {
+                "tag": "a character of two code units at the cut",
+                "message": "x".repeat(180) + "😀😀 and on. More.",
+                "heard": "that didn't work. " + "x".repeat(180) + "…"
+            }];
+    }
+    function test_try_again_description(data: var): void {
+        const shown = screenFor(Phase.Failed, data.message);
+        const told = findChild(shown.screen, "tryAgain").Accessible.description;
+        compare(told, data.heard);
+        verify(told.length <= 200, told.length + " characters");
+        compare(findChild(shown.screen, "message").Accessible.name, data.message);
+    }
+
+    // Held past the bottom or the top of the message, a drag that selects
+    // scrolls a whole line at a time while the pointer stays outside, and
+    // selects no line the view does not show; let go, it stops.
+    function test_drag_selection_scrolls_by_lines_data(): var {
+        return [{
+                "tag": "past the bottom",
+                "outside": 1
+            }, {
+                "tag": "past the top",
+                "outside": -1
+            }];
+    }
+    function test_drag_selection_scrolls_by_lines(data: var): void {
+        const words = "The agent said something rather long about what went wrong. ";
+        const shown = screenFor(Phase.Failed, ("The install did not finish. " + words.repeat(50)).slice(0, 3000));
+        tryCompare(shown.screen, "opacity", 1, TestTime.scaled(2000));
+        const area = findChild(shown.screen, "messageArea");
+        const message = findChild(shown.screen, "message");
+        const pitch = message.contentHeight / message.lineCount;
+        const shownLines = Math.round(area.height / pitch);
+        if (data.outside < 0)
+            area.contentY = 10 * pitch;
+        const start = area.contentY;
+        const firstY = data.outside > 0 ? 4 : area.height - 4;
+        mousePress(area, 40, firstY);
+        mouseMove(area, 80, firstY);
+        const outsideY = data.outside > 0 ? area.height + 30 : -30;
+        mouseMove(area, 80, outsideY);
+        tryVerify(() => Math.abs(area.contentY - start) >= 3 * pitch, TestTime.scaled(3000), "scrolled three lines");
+        const lines = area.contentY / pitch;
+        fuzzyCompare(lines, Math.round(lines), 1e-6);
+        // The selection ends on the line at the edge the pointer is past.
+        const edge = data.outside > 0 ? area.contentY + area.height - pitch / 2 : area.contentY + pitch / 2;
+        const edgeLine = message.positionAt(0, edge);
+        const end = message.cursorPosition;
+        verify(end >= edgeLine && end <= message.positionAt(message.width, edge), "the selection's end " + end + " on the edge's line, from " + edgeLine);
+        mouseRelease(area, 80, outsideY);
+        const stopped = area.contentY;
+        wait(300);
+        compare(area.contentY, stopped, "no scrolling once let go");
+        verify(message.selectedText.length > 0);
+    }
+
     // Through the keys alone: Tab reaches the message after the buttons,
     // with its ring; the keys scroll it by lines and pages; it is selected
     // and copied by the keys and by its menu, opened by the keys or by the
@@ -273,6 +350,12 @@ TestCase {
         keyClick(Qt.Key_Tab);
         verify(message.activeFocus, "the message has the third Tab");
         verify(ring.visible, "the message's ring");
+        // The sign of more lies inside the ring's outline.
+        const sign = findChild(shown.screen, "moreSign");
+        verify(sign.visible);
+        const within = sign.mapToItem(ring, 0, 0, sign.width, sign.height);
+        const inner = ring.border.width;
+        verify(within.x >= inner && within.x + within.width <= ring.width - inner && within.y >= inner && within.y + within.height <= ring.height - inner, "the sign at " + within + " inside the ring of " + ring.width + " by " + ring.height);
         keyClick(Qt.Key_Backtab);
         verify(cloud.activeFocus, "Shift+Tab goes back to Open with Creative Cloud");
         keyClick(Qt.Key_Tab);

@@ -314,6 +314,43 @@ Item {
             compare(label.opacity, 1);
         }
 
+        // While a press on a window button is held, the signs follow the
+        // pointer: dragged off the group they go, back over it they come.
+        function test_windowButtonSignsFollowAHeldPress_data(): var {
+            return [
+                {
+                    tag: "close",
+                    part: "close"
+                },
+                {
+                    tag: "minimise",
+                    part: "minimize"
+                },
+                {
+                    tag: "zoom",
+                    part: "zoom"
+                }
+            ];
+        }
+        function test_windowButtonSignsFollowAHeldPress(data: var): void {
+            const group = createTemporaryObject(windowButtons, stage);
+            const sign = findChild(findChild(group, "close"), "sign");
+            const button = findChild(group, data.part);
+            mouseMove(button, 6, 6);
+            verify(sign.visible);
+            mousePress(button, 6, 6);
+            mouseMove(button, 60, 40);
+            mouseMove(button, 200, 80);
+            verify(!sign.visible, "no signs with the pointer away");
+            mouseMove(group, 16, 6);
+            verify(sign.visible, "the signs with the pointer back over the group");
+            mouseMove(group, 200, 80);
+            verify(!sign.visible, "no signs with the pointer away again");
+            mouseRelease(group, 200, 80);
+            mouseMove(group, 210, 80);
+            verify(!sign.visible);
+        }
+
         // The signs show while the pointer is over the group, between its
         // buttons included, or the keyboard's focus is on one of them; never
         // on the zoom button, which does nothing.

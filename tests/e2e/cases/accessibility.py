@@ -5,7 +5,7 @@ import subprocess
 import threading
 import time
 
-from harness import (CLOSE, COPY, DONE, FAILED, FAILS_ONCE, FOOTER, HERE, INSTALL, MINIMIZE, OPEN,
+from harness import (CLOSE, COPY, DONE, FAILED, FAILURE, FOOTER, HERE, INSTALL, MINIMIZE, OPEN,
                      PREMIERE_2026, READY, SELECT_ALL, TRY_AGAIN, case, expect, expect_equal, keeps,
                      wait_until)
 
@@ -167,7 +167,7 @@ def screen_reader_focus_follows(run):
     # One look at the focused element: the focus may move between two.
     landed = wait_until(lambda: (lambda on: on and (on.name, on.description))(focused()),
                         lambda seen: seen and seen[0] == TRY_AGAIN, "the focus on Try again")
-    expect_equal(landed, (TRY_AGAIN, f"{FAILED}. {FAILS_ONCE}"),
+    expect_equal(landed, (TRY_AGAIN, f"{FAILED}. {FAILURE}"),
                  "the focused button and what a screen reader hears with it")
     # Try again pressed with the focus on the window's Close button.
     close = on_show(window, CLOSE)

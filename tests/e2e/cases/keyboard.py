@@ -5,9 +5,9 @@ mid-install."""
 import os
 
 from cases.accessibility import accessible_press
-from harness import (CLOSE, DONE, DONE_INSTRUCTION, FAILED, FAILS_ONCE, FINISH, FOOTER, INSTALL,
-                     MINIMIZE, OPEN, PREMIERE_2026, READY, TRY_AGAIN, case, closes_while_agent_runs,
-                     expect, expect_equal, keeps, poll, wait_until)
+from harness import (CLOSE, DONE, DONE_INSTRUCTION, FAILED, FAILS_ONCE, FAILURE, FINISH, FOOTER,
+                     INSTALL, MINIMIZE, OPEN, PREMIERE_2026, READY, TRY_AGAIN, case,
+                     closes_while_agent_runs, expect, expect_equal, keeps, poll, wait_until)
 
 
 def focus_ring_shown(run, button, expected):
@@ -81,7 +81,7 @@ def keyboard_tries_again(run):
     window = run.start()
     run.wait_ready()
     press_keys(run, window, "Tab", "space")
-    focus_lands_on(run, window, TRY_AGAIN, f"{FAILED}. {FAILS_ONCE}")
+    focus_lands_on(run, window, TRY_AGAIN, f"{FAILED}. {FAILURE}")
     run.desktop.xdotool("key", "Return", "KP_Enter")
     keeps(lambda: window.names().count(FAILED), 1, "the failed screen after Return and Enter", 0.5)
     # From Try again, Tab goes through the other button and the message below

@@ -154,12 +154,44 @@ def sign_drawn(run, x, top, height, scale):
     return longest >= 10 * scale
 
 
+def luminance(pixel):
+    """The relative luminance of an sRGB pixel, as WCAG reckons contrast."""
+    def linear(level):
+        c = level / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    red, green, blue = (linear(level) for level in pixel)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def sign_contrast(run, x, top, height):
+    """The contrast of the sign of more against the ink beside it, measured
+    on the picture: the middle pixel of the sign's longest run in its column,
+    against the darkest pixel of the column two pixels to its right (ink
+    where no dot lies)."""
+    column = run.desktop.pixels(x, top, 1, height)
+    pixels = [tuple(column[i:i + 3]) for i in range(0, len(column), 3)]
+    runs, start = [], None
+    for index, pixel in enumerate(pixels + [(0, 0, 0)]):
+        lit = 40 < min(pixel) < 160
+        if lit and start is None:
+            start = index
+        elif not lit and start is not None:
+            runs.append((start, index))
+            start = None
+    first, end = max(runs, key=lambda run: run[1] - run[0])
+    sign = pixels[(first + end) // 2]
+    beside = run.desktop.pixels(x + 2, top, 1, height)
+    ink = min((tuple(beside[i:i + 3]) for i in range(0, len(beside), 3)), key=luminance)
+    return (luminance(sign) + 0.05) / (luminance(ink) + 0.05), sign, ink
+
+
 @case(screen="1600x1000x24")
 def failure_message_lines(run):
     """A long failure message shows whole lines, at its top and scrolled to
     its end by the keys, at either density, with the sign that there is more;
     a one-line message shows without it. Measured on the picture: no row of
-    text is cut at the visible area's top or bottom edge."""
+    text is cut at the visible area's top or bottom edge, and the sign stands
+    out from the ink at 3:1 or more."""
     for scale, length in ((1, 3000), (2, 3000), (1, 0)):
         shutil.rmtree(os.path.dirname(AGENT_PATH), ignore_errors=True)
         output = long_failure(length)[0] if length else "It stopped.\n"
@@ -198,6 +230,12 @@ def failure_message_lines(run):
             window.stop()
             continue
         expect(sign, f"{what} shows the sign of more")
+        contrast, sign_pixel, ink_pixel = sign_contrast(run, sign_column, top * scale,
+                                                        (bottom - top) * scale)
+        print(f"{what}: the sign of more {sign_pixel} against ink {ink_pixel}: "
+              f"{contrast:.2f}:1")
+        expect(contrast >= 3, f"{what}: the sign of more at {contrast:.2f}:1 against ink, "
+               "3:1 or more")
         pitch = (lines[-1][0] - lines[0][0]) / (len(lines) - 1)
         expect(abs((bottom - top) * scale / pitch - len(lines)) < 0.1,
                f"{what}: {len(lines)} whole lines {pitch} pixels apart fill the "
