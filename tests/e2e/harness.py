@@ -143,10 +143,13 @@ class Run:
         os.chmod(AGENT_PATH, 0o755)
 
     def failing_agent(self, output):
-        """An agent whose install prints `output` and fails."""
+        """An agent whose install prints `output` and fails; its calls are
+        noted as the scripted agents' are."""
         self.fixture_folder(os.path.dirname(AGENT_PATH))
         with open(AGENT_PATH, "w") as agent:
-            agent.write(f"#!/bin/sh\n[ \"$1\" = --install ] || exit 0\ncat <<'END'\n{output}END\nexit 3\n")
+            agent.write("#!/bin/sh\nprintf 'call%s\\n' \"$(printf '\\t%s' \"$@\")\" "
+                        ">>\"$KORVANE_TEST_AGENT_LOG\"\n"
+                        f"[ \"$1\" = --install ] || exit 0\ncat <<'END'\n{output}END\nexit 3\n")
         os.chmod(AGENT_PATH, 0o755)
 
     def calls(self):

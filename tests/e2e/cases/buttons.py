@@ -1,6 +1,7 @@
 """The buttons, whatever hand uses them: "Open with Creative Cloud" by the
 mouse, and every button of every screen by the mouse, the keyboard and a
-screen reader alike."""
+screen reader alike, and by a hurried hand: a double click, and Space after a
+click on the background."""
 
 import os
 import subprocess
@@ -8,8 +9,8 @@ import time
 
 from cases.accessibility import accessible_press, on_show
 from cases.keyboard import press_keys
-from harness import (DONE, FAILED, INSTALL, OPEN, PREMIERE_2026, READY, WORKING, case, expect,
-                     expect_equal, keeps, poll, scaled, wait_unchanged, wait_until)
+from harness import (DONE, FAILED, INSTALL, OPEN, PREMIERE_2026, READY, TRY_AGAIN, WORKING, case,
+                     expect, expect_equal, keeps, poll, scaled, wait_unchanged, wait_until)
 
 
 def screen_of(names):
@@ -153,17 +154,32 @@ def arrive(run, screen):
     return window
 
 
+def furnish(run, screen):
+    """The fixtures that lead to `screen`, where every button is tried: a
+    Premiere Pro, and an agent that gets there and stays long enough."""
+    run.applications(PREMIERE_2026)
+    if screen == "failed":
+        run.failing_agent("Error: Premiere Pro is running.\n")
+    else:
+        run.agent("slow.sh" if screen == "working" else "succeeds.sh")
+
+
 def by_mouse(run, window, name):
     window.click(name)
 
 
-def by_keyboard(run, window, name):
-    """Tab until the button has the focus, then Space."""
+def tab_to(run, window, name):
+    """Tab until the button has the focus."""
     for _ in range(8):
         if window.focused() == name:
             break
         press_keys(run, window, "Tab")
     expect_equal(window.focused(), name, "the focus after Tabs")
+
+
+def by_keyboard(run, window, name):
+    """Tab until the button has the focus, then Space."""
+    tab_to(run, window, name)
     run.desktop.xdotool("key", "space")
 
 
@@ -178,6 +194,7 @@ WAYS = {"a mouse click": by_mouse, "Tab and Space": by_keyboard,
 def every_button_three_ways(run, screen):
     """Every button found in the accessibility tree of `screen`, used each
     way in a fresh window: each way has the same effect, and has one."""
+    furnish(run, screen)
     opened = run.opener()
     window = arrive(run, screen)
     names = wait_until(lambda: [e.name for e in window.shown() if e.role == "push button"], bool,
@@ -201,30 +218,151 @@ def every_button_three_ways(run, screen):
 # A fresh window for each way of using each button.
 @case(timeout=300)
 def ready_buttons_three_ways(run):
-    run.applications(PREMIERE_2026)
-    run.agent("succeeds.sh")
     every_button_three_ways(run, "ready")
 
 
 # A fresh window for each way of using each button.
 @case(timeout=300)
 def working_buttons_three_ways(run):
-    run.applications(PREMIERE_2026)
-    run.agent("slow.sh")
     every_button_three_ways(run, "working")
 
 
 # A fresh window for each way of using each button.
 @case(timeout=300)
 def failed_buttons_three_ways(run):
-    run.applications(PREMIERE_2026)
-    run.failing_agent("Error: Premiere Pro is running.\n")
     every_button_three_ways(run, "failed")
 
 
 # A fresh window for each way of using each button.
 @case(timeout=300)
 def done_buttons_three_ways(run):
-    run.applications(PREMIERE_2026)
-    run.agent("succeeds.sh")
     every_button_three_ways(run, "done")
+
+
+def pressed_twice(clicked, before):
+    """What a double click must do, given what a click does: press the button
+    twice where it stays on screen, once where its press changes the screen
+    (the next screen takes no click while it comes in)."""
+    stays = "screen" in clicked and clicked.get("screen") == before.get("screen")
+    return dict(clicked, opened=2 * clicked["opened"]) if stays else clicked
+
+
+def pressed_nothing(clicked, before):
+    return before
+
+
+def by_double_click(run, window, name):
+    """Two clicks 90 ms apart where the button stands, as a hurried hand's."""
+    button = window.button_at_rest(name)
+    run.desktop.xdotool("mousemove", str(button.x + button.width // 2),
+                        str(button.y + button.height // 2), "click", "--repeat", "2",
+                        "--delay", "90", "1")
+
+
+def by_keyboard_after_a_click_away(run, window, name):
+    """Tab until the button has the focus, a click on the background (the
+    dot field at the window's top right), then Space."""
+    tab_to(run, window, name)
+    x, y = window.position()
+    run.desktop.xdotool("mousemove", str(x + 650), str(y + 30), "click", "1")
+    wait_until(window.focused, lambda focused: focused is None, "the focus gone after the click")
+    run.desktop.xdotool("key", "space")
+
+
+HURRIED_WAYS = {"a double click": (by_double_click, pressed_twice),
+                "Tab, a click on the background, then Space":
+                    (by_keyboard_after_a_click_away, pressed_nothing)}
+
+
+def installs(run):
+    return sum(call[0] == "--install" for call in run.calls())
+
+
+def every_button_hurried(run, screen):
+    """Every button found in the accessibility tree of `screen`, clicked once
+    and then used each hurried way, each in a fresh window: each way has the
+    effect it must have beside the click's (HURRIED_WAYS), and starts as many
+    installs as it must."""
+    furnish(run, screen)
+    opened = run.opener()
+    window = arrive(run, screen)
+    names = wait_until(lambda: [e.name for e in window.shown() if e.role == "push button"], bool,
+                       f"buttons on the {screen} screen")
+    wrong = []
+    for name in names:
+        window = arrive(run, screen)
+        before = wait_until(lambda: effect_seen(run, window, opened), bool, "a look at the window")
+        installed = installs(run)
+        by_mouse(run, window, name)
+        clicked = settled_effect(run, window, opened, before), installs(run) - installed
+        effects = {"a mouse click": clicked}
+        for way, (use, expected) in HURRIED_WAYS.items():
+            window = arrive(run, screen)
+            before = wait_until(lambda: effect_seen(run, window, opened), bool,
+                                "a look at the window")
+            installed = installs(run)
+            use(run, window, name)
+            wanted = expected(clicked[0], before), clicked[1] if expected is pressed_twice else 0
+            if wanted[0] == before:
+                # Nothing must happen: what is seen for a while, unless it changes.
+                seen, changed = poll(lambda: effect_seen(run, window, opened),
+                                     lambda now: now is not None and now != before, 1.5,
+                                     interval=0.1)
+                effects[way] = seen if changed else before, installs(run) - installed
+            else:
+                effects[way] = (settled_effect(run, window, opened, before),
+                                installs(run) - installed)
+            if effects[way] != wanted:
+                wrong.append(f"{name!r} by {way}: {effects[way]}, where it must be {wanted}")
+        print(f"{screen}: {name!r}: {effects}")
+    expect(not wrong, "the hurried ways do what they must not:\n" + "\n".join(wrong))
+
+
+# A fresh window for each way of using each button.
+@case(timeout=300)
+def ready_buttons_hurried(run):
+    every_button_hurried(run, "ready")
+
+
+# A fresh window for each way of using each button.
+@case(timeout=300)
+def working_buttons_hurried(run):
+    every_button_hurried(run, "working")
+
+
+# A fresh window for each way of using each button.
+@case(timeout=300)
+def failed_buttons_hurried(run):
+    every_button_hurried(run, "failed")
+
+
+# A fresh window for each way of using each button.
+@case(timeout=300)
+def done_buttons_hurried(run):
+    every_button_hurried(run, "done")
+
+
+@case
+def try_again_clicked_twice(run):
+    """The failed screen with a one-line message: two clicks on Try again,
+    90 ms apart and then 50 ms apart, where Install comes in under the
+    pointer: the ready screen each time, and no install."""
+    run.applications(PREMIERE_2026)
+    run.failing_agent("Error: Premiere Pro is running.\n")
+    window = run.start()
+    run.wait_ready()
+    for apart in (90, 50):
+        window.click(INSTALL)
+        window.wait_for_text(FAILED)
+        tried = installs(run)
+        button = window.button_at_rest(TRY_AGAIN)
+        at = (button.x + button.width // 2, button.y + button.height // 2)
+        run.desktop.xdotool("mousemove", *map(str, at), "click", "--repeat", "2", "--delay",
+                            str(apart), "1")
+        window.wait_for_text(READY)
+        install = window.button_at_rest(INSTALL)
+        expect(install.x <= at[0] < install.x + install.width and
+               install.y <= at[1] < install.y + install.height,
+               f"Install {install} came in under the clicks at {at}")
+        keeps(lambda: (installs(run), screen_of(window.names())), (tried, "ready"),
+              f"the installs and the screen after two clicks {apart} ms apart", 1)

@@ -129,6 +129,8 @@ def click_gives_no_focus(run):
     run.desktop.xdotool("key", "space")
     keeps(lambda: (run.calls(), FAILED in window.names()), (one_install, True),
           "the failed screen after Space, the focus gone at a click", 0.5)
+    expect_equal(press_keys(run, window, "Tab"), [TRY_AGAIN], "the focus after Tab again")
+    expect(focus_ring_shown(run, try_again, True), "Try again shows its focus ring again")
     window.click(TRY_AGAIN)
     window.wait_for_text(READY)
     window.wait_still()
