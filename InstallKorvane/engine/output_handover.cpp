@@ -60,6 +60,18 @@ std::string executablePath() {
 #endif
 }
 
+// What the reader is called among the processes: the installer's own path,
+// rather than the link it is started through.
+std::string displayedName(const std::string& program) {
+#ifdef __linux__
+    std::array<char, 4096> path{};
+    const ssize_t length = ::readlink(program.c_str(), path.data(), path.size() - 1);
+    if (length > 0)
+        return {path.data(), std::size_t(length)};
+#endif
+    return program;
+}
+
 } // namespace
 
 RunningAgentOutput::RunningAgentOutput(int output, pid_t pid) {
@@ -123,9 +135,10 @@ void handOverAgentOutput() {
     posix_spawnattr_setflags(&attributes, flags);
 
     std::string program = executablePath();
+    std::string name = displayedName(program);
     std::string argument = agentOutputReaderArgument;
     std::string pid = std::to_string(agent.pid);
-    char* argv[] = {program.data(), argument.data(), pid.data(), nullptr};
+    char* argv[] = {name.data(), argument.data(), pid.data(), nullptr};
     pid_t reader = 0;
     const bool started = !program.empty() && ::posix_spawn(&reader, program.c_str(), &actions,
                                                            &attributes, argv, environ) == 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <sys/event.h>
 #else
 #include <poll.h>
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -56,7 +58,11 @@ int readAgentOutput(int argc, char* argv[]) {
     }
 }
 #else
-int readAgentOutput(int, char*[]) {
+int readAgentOutput(int, char* argv[]) {
+    // Named as the installer among the processes, not after the link it was
+    // started through (/proc/self/exe).
+    const char* slash = std::strrchr(argv[0], '/');
+    ::prctl(PR_SET_NAME, slash ? slash + 1 : argv[0]);
     // A pidfd of the agent, readable once it has exited; none where the
     // system has no pidfds.
     const bool watched = ::fcntl(agentSignalFd, F_GETFD) != -1;
