@@ -46,12 +46,6 @@ InstallerApp::RenderingSettings::RenderingSettings() {
     // Nothing drawn needs a depth or stencil buffer (every clip is an
     // upright rectangle), yet each would be cleared every frame.
     qputenv("QSG_NO_DEPTH_BUFFER", "1");
-    // A frame asked for is drawn at once rather than after Qt's 5 ms of idle
-    // time where the platform gives no display refresh to wait for (X11):
-    // the dot field asks only when its picture has moved, and the wait cost
-    // the items' thread one more wake on every frame.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
-        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setDepthBufferSize(0);
     format.setStencilBufferSize(0);

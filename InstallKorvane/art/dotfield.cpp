@@ -52,9 +52,13 @@ DotField::DotField(QQuickItem* parent)
 
 void DotField::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickItem::itemChange(change, data);
-    if (change == ItemSceneChange)
+    if (change == ItemSceneChange) {
+        disconnect(m_windowFrames);
+        if (data.window)
+            m_windowFrames = connect(data.window, &QQuickWindow::afterAnimating, this,
+                                     &DotField::windowFramePrepared);
         followVisibility(data.window != nullptr);
-    else if (change == ItemVisibleHasChanged)
+    } else if (change == ItemVisibleHasChanged)
         followVisibility(window() != nullptr);
 }
 
@@ -70,6 +74,7 @@ void DotField::followVisibility(bool inWindow) {
     } else {
         m_changeDue.stop();
         m_ripple->stop();
+        m_joinNextFrame = false;
     }
 }
 
@@ -100,6 +105,7 @@ double DotField::levelRate(const DotFrame& frame, const DotInk& ink) {
 }
 
 void DotField::frameDrawn() {
+    m_joinNextFrame = false;
     if (!window() || !isVisible())
         return;
     // The ring moves some points on every frame.
@@ -113,7 +119,36 @@ void DotField::frameDrawn() {
     wakeAt(m_shownAt + std::min(1 / levelRate(shown, ink()), secondsUntilADotComesOrGoes(shown)));
 }
 
+void DotField::windowFramePrepared() {
+    if (m_askedForFrame) {
+        m_askedForFrame = false;
+    } else {
+        m_sinceOthersFrame.start();
+    }
+    if (m_joinNextFrame) {
+        m_joinNextFrame = false;
+        m_changeDue.stop();
+        askForFrame();
+    }
+}
+
+void DotField::askForFrame() {
+    m_askedForFrame = true;
+    update();
+}
+
+double DotField::refreshRate() const {
+    const QScreen* screen = window()->screen();
+    return screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60;
+}
+
 void DotField::changeDue() {
+    // No frame came to join.
+    if (m_joinNextFrame) {
+        m_joinNextFrame = false;
+        askForFrame();
+        return;
+    }
     const DotFrame frame = frameAt(m_clock());
     if (frame.rippling()) {
         update();
@@ -123,7 +158,18 @@ void DotField::changeDue() {
     const DotInk ink = this->ink();
     const double change = largestLevelChange(m_shown.dots(), m_due.dots(), ink);
     if (change >= 1) {
-        update();
+        // While something else draws on every display frame (a glide, the
+        // screens' exchanges), the picture goes with its next frame rather
+        // than asking for one between; a frame and a half at most.
+        using namespace std::chrono;
+        const duration<double> interval(1 / refreshRate());
+        if (m_sinceOthersFrame.isValid() &&
+            duration<double>(milliseconds(m_sinceOthersFrame.elapsed())) < 1.5 * interval) {
+            m_joinNextFrame = true;
+            m_changeDue.start(ceil<milliseconds>(1.5 * interval));
+        } else {
+            askForFrame();
+        }
         return;
     }
     // Until then no pixel can have moved by the level that is left.
@@ -135,8 +181,7 @@ void DotField::wakeAt(double date) {
     // The display shows a change on its next frame at the earliest: waking on
     // the clock's display frames, a frame is drawn when one finds the picture
     // moved by a level, as when they were all looked at.
-    const QScreen* screen = window()->screen();
-    const double refresh = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60;
+    const double refresh = refreshRate();
     const double now = m_clock();
     double frame = std::ceil(date * refresh) / refresh;
     if (!(frame > now))

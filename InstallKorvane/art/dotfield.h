@@ -5,6 +5,7 @@
 
 #include <QAbstractAnimation>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTimer>
 
@@ -63,6 +64,12 @@ private:
     // When a pixel could have moved by a level since the picture on screen:
     // draws this moment's picture if one has, or sleeps again.
     void changeDue();
+    // Each frame the window prepares, the field's or another's.
+    void windowFramePrepared();
+    // Asks for this moment's picture to be drawn.
+    void askForFrame();
+    // The display's frames a second.
+    double refreshRate() const;
     // Sleeps until the first display frame at or after `date`, in seconds
     // since 2001 on the field's clock.
     void wakeAt(double date);
@@ -72,6 +79,12 @@ private:
     double levelRate(const DotFrame& frame, const DotInk& ink);
 
     QTimer m_changeDue;
+    QMetaObject::Connection m_windowFrames;
+    // Since the window last prepared a frame the field did not ask for.
+    QElapsedTimer m_sinceOthersFrame;
+    bool m_askedForFrame = false;
+    // Whether the picture, changed, waits to go with the window's next frame.
+    bool m_joinNextFrame = false;
     QAbstractAnimation* m_ripple;
     double m_speed = 1.0;
     QDateTime m_rippleAt;
