@@ -279,8 +279,17 @@ def copy_menu_heard(run):
                               bool, f"the menu's {name!r}")
 
         item, text = "menu item", "label"
-        run.desktop.xdotool("key", "Tab", "Tab", "Tab")
+        from cases.keyboard import focus_ring_shown  # keyboard's cases import these
+        # A click on the message gives it the focus without a ring; a screen
+        # reader's SetFocus on it then shows the ring, the focus being there
+        # already.
+        shown = window.wait_for_text(message)
+        run.desktop.xdotool("mousemove", str(shown.x + 40), str(shown.y + shown.height // 2),
+                            "click", "1")
         wait_until(window.focused, lambda name: name == message, "the focus on the message")
+        expect(not focus_ring_shown(run, shown, False), "no ring after a click on the message")
+        next(a for a in window.accessibles() if a.name == message).queryComponent().grabFocus()
+        expect(focus_ring_shown(run, shown, True), "the ring at a screen reader's SetFocus")
         # Nothing selected: Copy is left out, the keys point at Select All,
         # and Down finds nothing else.
         keys_heard(["Menu"], [(item, SELECT_ALL)])
