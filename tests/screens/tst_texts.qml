@@ -321,7 +321,8 @@ TestCase {
         verify(end >= edgeLine && end <= message.positionAt(message.width, edge), "the selection's end " + end + " on the edge's line, from " + edgeLine);
         mouseRelease(area, 80, outsideY);
         const stopped = area.contentY;
-        wait(300);
+        // Three of the scroll's beats, for what must not happen.
+        wait(TestTime.scaled(300));
         compare(area.contentY, stopped, "no scrolling once let go");
         verify(message.selectedText.length > 0);
     }
