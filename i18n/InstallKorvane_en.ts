@@ -4,7 +4,7 @@
 <context>
     <name>ContentView</name>
     <message>
-        <location filename="../InstallKorvane/screens/ContentView.qml" line="154"/>
+        <location filename="../InstallKorvane/screens/ContentView.qml" line="159"/>
         <source>Free, and it stays on your computer.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -95,7 +95,7 @@
 <context>
     <name>WordmarkProgress</name>
     <message>
-        <location filename="../InstallKorvane/controls/WordmarkProgress.qml" line="107"/>
+        <location filename="../InstallKorvane/controls/WordmarkProgress.qml" line="111"/>
         <source>Progress</source>
         <translation type="unfinished"></translation>
     </message>

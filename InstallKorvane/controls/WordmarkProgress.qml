@@ -19,6 +19,10 @@ Item {
 
     // How much of the bright wordmark shows: none for a negative or NaN value.
     readonly property real revealedWidth: bar.value * bar.width >= 0 ? bar.value * bar.width : 0
+    // Set by a caller that moves the bar in steps, which keeps it out of its
+    // layer (below) all the while, rather than leave and enter it again
+    // around each step: each costs a slow frame.
+    property bool stepping: false
     // Whether the bright part has moved within the last tenth of a second.
     readonly property bool gliding: settling.running
     readonly property bool caretShown: bar.value > 0.001 && bar.value < 0.999 && blink.lit
@@ -60,7 +64,7 @@ Item {
         width: artwork.wholePixels(bar.width)
         height: artwork.wholePixels(bar.height)
         visible: dim.status === Image.Ready && bright.status === Image.Ready
-        layer.enabled: !bar.gliding
+        layer.enabled: !bar.gliding && !bar.stepping
         layer.smooth: false
 
         Image {

@@ -78,6 +78,11 @@ Item {
                 // The intro's fill is no install's progress: screen readers
                 // hear none of it, and find the bar empty until the reveal.
                 settledValue: root.productIn ? root.value : 0
+                // Out of its layer until the intro has ended on the screen:
+                // leaving it at the first step, and coming back just before
+                // the reveal, would each make a slow frame where the intro
+                // is timed.
+                stepping: screenArea.opacity < 1
 
                 Behavior on value {
                     id: barMotion
