@@ -73,6 +73,8 @@ else()
   install(DIRECTORY ${KORVANE_BUILD_RESOURCES}/ DESTINATION ${resources_dir})
 endif()
 install(FILES InstallKorvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES installkorvane.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME installkorvane)
 install(FILES InstallKorvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/InstallKorvane.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -80,6 +82,12 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/
   DESTINATION ${doc_dir})
 
 set(CPACK_GENERATOR DEB)
+# Two packs of one commit give the same bytes: every time in the package (its
+# files', its archives' and its members') is the changelog's newest entry's,
+# through SOURCE_DATE_EPOCH, which cpack reads when it packs; one given in
+# cpack's environment wins.
+configure_file(cpack_times.cmake.in cpack_times.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_times.cmake)
 # The package and CPack's staging folder go into the build folder, not into
 # the folder cpack is run from.
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -5,6 +5,7 @@ KORVANE_BUILD_DIR."""
 
 import configparser
 import hashlib
+import json
 import os
 import plistlib
 import re
@@ -158,10 +159,25 @@ class Packaging(unittest.TestCase):
         for recommended in ("xdg-utils", "qt6-wayland"):
             self.assertIn(recommended, recommends)
 
-        lintian = subprocess.run(["lintian", "--tag-display-limit", "0", deb],
-                                 capture_output=True, text=True)
-        errors = [line for line in lintian.stdout.splitlines() if line.startswith("E:")]
-        self.assertEqual(errors, [], lintian.stdout)
+        # Clean at lintian's pedantic level; of its notes, none on hardening:
+        # the one it cannot see (a fortified binary none of whose calls needed
+        # a check) is overridden, and nothing else is.
+        lintian = subprocess.run(["lintian", "--pedantic", "--display-info", "--show-overrides",
+                                  "--tag-display-limit", "0", deb], capture_output=True, text=True)
+        tags = [line for line in lintian.stdout.splitlines() if re.match(r"^[EWIPXO]: ", line)]
+        self.assertEqual([tag for tag in tags if re.match(r"^[EWPX]: ", tag)], [], lintian.stdout)
+        self.assertEqual([tag for tag in tags if "hardening" in tag and not tag.startswith("O:")],
+                         [], lintian.stdout)
+        self.assertEqual([tag for tag in tags if tag.startswith("O: ")],
+                         ["O: installkorvane: hardening-no-fortify-functions "
+                          "[usr/bin/InstallKorvane]"], lintian.stdout)
+        # Built with Debian's hardening flags, as dpkg-buildflags gives them.
+        with open(f"{BUILD}/compile_commands.json") as commands:
+            binary = [c["command"] for c in json.load(commands)
+                      if "/InstallKorvane/app/" in c["file"] and c["file"].endswith(".cpp")]
+        self.assertTrue(binary and all("-D_FORTIFY_SOURCE=2" in command
+                                       and "-fstack-protector-strong" in command
+                                       for command in binary), binary[:1])
 
         tree = f"{self.scratch}/unpacked"
         subprocess.run(["dpkg-deb", "-x", deb, tree], check=True)
@@ -186,6 +202,55 @@ class Packaging(unittest.TestCase):
             ["dpkg-parsechangelog", "-l", f"{tree}/usr/share/doc/installkorvane/changelog.gz",
              "-S", "Version"], check=True, capture_output=True, text=True).stdout.strip()
         self.assertEqual(changelog, field("Version"))
+        # Bound at start, behind a read-only relocation table.
+        dynamic = subprocess.run(["readelf", "-d", "-l", f"{tree}/usr/bin/InstallKorvane"],
+                                 check=True, capture_output=True, text=True).stdout
+        self.assertRegex(dynamic, r"\(FLAGS\)\s+BIND_NOW")
+        self.assertIn("GNU_RELRO", dynamic)
+
+    def test_debian_package_is_reproducible(self):
+        # Packed again after its files were made anew (their times moved on),
+        # the package is the same, byte for byte: every time in it, its
+        # archives' members' and its files', is the changelog's newest entry's.
+        def pack():
+            subprocess.run(["cpack", "-G", "DEB", "--config", f"{BUILD}/CPackConfig.cmake"],
+                           cwd=self.scratch, check=True, stdout=subprocess.DEVNULL,
+                           env={k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"})
+            with open(f"{BUILD}/installkorvane_{self.version()}_amd64.deb", "rb") as deb:
+                return deb.read()
+
+        first = pack()
+        # An hour later, and back as they were afterwards, so that the build
+        # sees nothing changed.
+        for path in [f"{BUILD}/bin/InstallKorvane",
+                     *(os.path.join(root, name) for root, _, names in
+                       os.walk(f"{BUILD}/share/InstallKorvane") for name in names)]:
+            was = os.lstat(path)
+            self.addCleanup(os.utime, path, ns=(was.st_atime_ns, was.st_mtime_ns),
+                            follow_symlinks=False)
+            os.utime(path, (was.st_mtime + 3600, was.st_mtime + 3600), follow_symlinks=False)
+        self.assertEqual(pack(), first, "a second pack of the same build differs")
+
+        epoch = int(subprocess.run(
+            ["dpkg-parsechangelog", "-l", f"{PACKAGING}/changelog", "-S", "Timestamp"],
+            check=True, capture_output=True, text=True).stdout)
+        deb = f"{self.scratch}/package.deb"
+        with open(deb, "wb") as file:
+            file.write(first)
+        members = subprocess.run(["ar", "tv", deb], check=True, capture_output=True, text=True,
+                                 env=dict(os.environ, TZ="UTC")).stdout.splitlines()
+        dated = time.strftime("%b %e %H:%M %Y", time.gmtime(epoch))
+        self.assertTrue(len(members) == 3 and all(dated in line for line in members), members)
+        files = subprocess.run(f"dpkg-deb --fsys-tarfile {deb} | tar -tv --numeric-owner "
+                               "--full-time --utc", shell=True, check=True, capture_output=True,
+                               text=True).stdout.splitlines()
+        when = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))
+        self.assertTrue(files and all(f" {when} " in line for line in files),
+                        f"every file dated {when}:\n" + "\n".join(files))
+        control = subprocess.run(f"dpkg-deb --ctrl-tarfile {deb} | tar -tv --full-time --utc",
+                                 shell=True, check=True, capture_output=True,
+                                 text=True).stdout.splitlines()
+        self.assertTrue(all(f" {when} " in line for line in control), control)
 
     def test_package_checked_at_configure(self):
         # What a release build is handed as the plugin package: configure
