@@ -156,8 +156,9 @@ done
 # count of the frames it renders, in one run of each, so that its printing
 # stays out of the CPU figures above.
 frames() {
-  QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" QT_MESSAGE_PATTERN="%{time process} %{message}" \
-    timeout 9 "$@" 2>&1 |
+  # timeout ends the program: its status, 124, is no failure here
+  { QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" QT_MESSAGE_PATTERN="%{time process} %{message}" \
+    timeout 9 "$@" 2>&1 || true; } |
     awk '/frame rendered/ && $1 >= 4 && $1 < 9 { n++ } END { printf "%.1f", n / 5 }'
 }
 # The GUI thread's wakes (median of the rounds) against those frames: the
