@@ -42,7 +42,7 @@ DotField::DotField(QQuickItem* parent)
     // Drawn, but deaf: no mouse buttons, no hover, no touch are accepted, so
     // every event falls through to the items behind.
     setFlag(ItemHasContents);
-    m_ripple = new FrameTicker(this, [this] { update(); });
+    m_ticker = new FrameTicker(this, [this] { askForFrame(); });
     m_changeDue.setSingleShot(true);
     m_changeDue.setTimerType(Qt::PreciseTimer);
     connect(&m_changeDue, &QTimer::timeout, this, &DotField::changeDue);
@@ -73,8 +73,7 @@ void DotField::followVisibility(bool inWindow) {
         update();
     } else {
         m_changeDue.stop();
-        m_ripple->stop();
-        m_joinNextFrame = false;
+        m_ticker->stop();
     }
 }
 
@@ -105,16 +104,15 @@ double DotField::levelRate(const DotFrame& frame, const DotInk& ink) {
 }
 
 void DotField::frameDrawn() {
-    m_joinNextFrame = false;
     if (!window() || !isVisible())
         return;
     // The ring moves some points on every frame.
     if (frameAt(m_clock()).rippling()) {
         m_changeDue.stop();
-        m_ripple->start();
+        m_ticker->start();
         return;
     }
-    m_ripple->stop();
+    m_ticker->stop();
     const DotFrame shown = frameAt(m_shownAt);
     wakeAt(m_shownAt + std::min(1 / levelRate(shown, ink()), secondsUntilADotComesOrGoes(shown)));
 }
@@ -124,11 +122,6 @@ void DotField::windowFramePrepared() {
         m_askedForFrame = false;
     } else {
         m_sinceOthersFrame.start();
-    }
-    if (m_joinNextFrame) {
-        m_joinNextFrame = false;
-        m_changeDue.stop();
-        askForFrame();
     }
 }
 
@@ -143,12 +136,6 @@ double DotField::refreshRate() const {
 }
 
 void DotField::changeDue() {
-    // No frame came to join.
-    if (m_joinNextFrame) {
-        m_joinNextFrame = false;
-        askForFrame();
-        return;
-    }
     const DotFrame frame = frameAt(m_clock());
     if (frame.rippling()) {
         update();
@@ -159,14 +146,13 @@ void DotField::changeDue() {
     const double change = largestLevelChange(m_shown.dots(), m_due.dots(), ink);
     if (change >= 1) {
         // While something else draws on every display frame (a glide, the
-        // screens' exchanges), the picture goes with its next frame rather
-        // than asking for one between; a frame and a half at most.
+        // screens' exchanges), the picture is asked for on the animation
+        // driver's next tick, with that frame, rather than between two.
         using namespace std::chrono;
         const duration<double> interval(1 / refreshRate());
         if (m_sinceOthersFrame.isValid() &&
             duration<double>(milliseconds(m_sinceOthersFrame.elapsed())) < 1.5 * interval) {
-            m_joinNextFrame = true;
-            m_changeDue.start(ceil<milliseconds>(1.5 * interval));
+            m_ticker->start();
         } else {
             askForFrame();
         }

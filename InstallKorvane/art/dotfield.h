@@ -83,9 +83,9 @@ private:
     // Since the window last prepared a frame the field did not ask for.
     QElapsedTimer m_sinceOthersFrame;
     bool m_askedForFrame = false;
-    // Whether the picture, changed, waits to go with the window's next frame.
-    bool m_joinNextFrame = false;
-    QAbstractAnimation* m_ripple;
+    // Asks on every display frame while it runs: the ripple's, or one changed
+    // picture's on the next, while something else draws on every one.
+    QAbstractAnimation* m_ticker;
     double m_speed = 1.0;
     QDateTime m_rippleAt;
     // The picture on screen, its date, and this moment's, to compare with it.
