@@ -163,7 +163,7 @@ frames() {
 }
 # The GUI thread's wakes (median of the rounds) against those frames: the
 # ready screen should wake at most 3 times a frame plus 5 times a second.
-per_frame() { awk -v w="$1" -v f="$2" 'BEGIN { printf "%.2f", f > 0 ? w / f : 0 }'; }
+per_frame() { awk -v w="$1" -v f="$2" 'BEGIN { printf "%.2f", (f > 0 ? w / f : 0) }'; }
 for scale in "${scales[@]}"; do
   ready_frames=$(QT_SCALE_FACTOR=$scale frames "$installer")
   bare_frames=$(QT_SCALE_FACTOR=$scale frames "${bare[@]}")
