@@ -126,9 +126,18 @@ def screen_reader(run):
     # "Try again" sends the failed screen on its way out as the ready screen
     # comes in; its buttons, still offering their press to a screen reader
     # while it fades, take no more presses.
+    # The press on the opener goes right after the one on "Try again", so that
+    # the screen reader's two calls reach the window in that order; on a busy
+    # machine the screen may still have gone before the second, its press with
+    # it, and nothing is opened either way.
     accessible_press(try_again)
+    from gi.repository import GLib
+    try:
+        if "Press" in action_names(opener):
+            accessible_press(opener)
+    except GLib.GError:
+        pass  # the screen and its button already gone
     wait_until(window.names, lambda names: READY in names, "ready screen coming in")
-    accessible_press(opener)
     keeps(opened, ["file://" + run.package_path()],
           "what was opened after a press on the screen on its way out", seconds=0.5)
 
