@@ -46,7 +46,12 @@ DotField::DotField(QQuickItem* parent)
     m_changeDue.setSingleShot(true);
     m_changeDue.setTimerType(Qt::PreciseTimer);
     connect(&m_changeDue, &QTimer::timeout, this, &DotField::changeDue);
-    connect(this, &DotField::speedChanged, this, &QQuickItem::update);
+    // A new speed moves the whole wave's phase: looked at at once, and drawn
+    // as any change is, with the next frame where something else animates.
+    connect(this, &DotField::speedChanged, this, [this] {
+        if (window() && isVisible())
+            m_changeDue.start(0);
+    });
     connect(this, &DotField::rippleAtChanged, this, &QQuickItem::update);
 }
 
