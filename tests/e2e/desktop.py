@@ -173,8 +173,10 @@ class Window:
             try:
                 for child in application:
                     walk(child)
-            except GLib.GError:
-                return []  # an accessible gone while it was read
+            except (GLib.GError, NotImplementedError):
+                # An accessible gone while it was read: asked for its place,
+                # pyatspi finds no component interface on it any more.
+                return []
         return found
 
     def shown(self):

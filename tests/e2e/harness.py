@@ -223,8 +223,11 @@ class Run:
         return self.window
 
     def wait_ready(self):
-        """Waits for the intro to reveal the ready screen, as a user waits before clicking."""
-        self.window.wait_for_text(FOOTER, timeout=20)
+        """Waits for the intro to reveal the ready screen, as a user waits before clicking.
+        Generous: on a machine busy with four times its cores of other work the
+        first look at a new window has taken over 20 s, and only a window that
+        never comes waits it out."""
+        self.window.wait_for_text(FOOTER, timeout=60)
         self.window.wait_still()  # the screen and the footer rise and fade in over 0.55 s
         return self.window.names()
 

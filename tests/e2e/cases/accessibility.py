@@ -86,7 +86,7 @@ def screen_reader(run):
         return elements
 
     wait_until(look_through_intro, lambda elements: any(e[1] == FOOTER for e in elements),
-               "footer", timeout=20)
+               "footer", timeout=60)
     expect(intro, "the intro was seen under way")
     for elements in intro:
         shown = [e[1] for e in elements]

@@ -161,7 +161,7 @@ def furnish(run, screen):
     if screen == "failed":
         run.failing_agent("Error: Premiere Pro is running.\n")
     else:
-        run.agent("slow.sh" if screen == "working" else "succeeds.sh")
+        run.agent("stays.sh" if screen == "working" else "succeeds.sh")
 
 
 def by_mouse(run, window, name):

@@ -178,7 +178,7 @@ def install_by_keyboard_and_pixels(run, window, window_within=20):
         # window's left edge and 264 to 310 below its top.
         return min(run.desktop.pixels(origin[0] + 94, origin[1] + 287, 1, 1)) > 240
 
-    wait_until(install_button_shown, bool, "the ready screen's Install button", timeout=20)
+    wait_until(install_button_shown, bool, "the ready screen's Install button", timeout=60)
     run.desktop.xdotool("key", "Tab", "key", "space")
     wait_until(run.calls, lambda calls: len(calls) == 2, "the install's two calls of the agent")
     wait_until(lambda: not install_button_shown() and window_geometry(run), bool,

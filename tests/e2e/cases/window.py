@@ -5,7 +5,7 @@ on the picture and used from the keys, the close button mid-install."""
 import os
 import shutil
 
-from harness import (AGENT_PATH, CLOSE, COPY, FAILURE, FOOTER, INSTALL, LOOKING, PREMIERE_2026,
+from harness import (AGENT_PATH, CLOSE, COPY, FAILURE, FOOTER, INSTALL, PREMIERE_2026,
                      SELECT_ALL, TRY_AGAIN, case, closes_while_agent_runs, expect, expect_equal,
                      failure_message, keeps, wait_until)
 
@@ -29,7 +29,10 @@ def controls_keep_their_press(run):
     install = window.button(INSTALL)
     expect(install.width // 2 > 30, f"Install is wide enough to move 30 points on: {install}")
     run.desktop.drag(install.x + install.width // 2, install.y + install.height // 2, 30, 0)
-    window.wait_for_text(LOOKING)
+    # The install it started, seen by its call of the agent: on a busy machine
+    # the working screen may have come and gone before a look could find it.
+    wait_until(run.calls, lambda calls: ["--install", run.package_path()] in calls,
+               "the agent called to install after the press on Install")
     expect_equal(window.position(), placed, "the window after a press on Install moved 30 points")
 
 
