@@ -259,6 +259,11 @@ def closes_while_agent_runs(run, close, how):
                "end of the agent's install, written after the window is gone")
 
 
+class CaseCannotRun(Exception):
+    """Raised by a case that cannot mean anything with the installer as built:
+    the case is skipped, saying why."""
+
+
 def inside(args):
     """In the namespace and the D-Bus session: runs the case on a fresh desktop."""
     screen = CASES[args.case].screen
@@ -267,6 +272,9 @@ def inside(args):
         try:
             CASES[args.case](run)
             return 0
+        except CaseCannotRun as reason:
+            print(f"SKIP: e2e.{args.case}: {reason}")
+            return SKIPPED
         except Exception:
             report = traceback.format_exc()
             desktop.screenshot(f"{args.out}/failure.png")

@@ -8,8 +8,8 @@ import time
 
 from harness import (AGENT_PATH, CLOSE, DONE, FAILED, FAILS_ONCE, FAILURE, INSTALL, NO_AGENT,
                      NO_PACKAGE, OPEN, PREMIERE_2025, PREMIERE_2026, READY, READY_WITHOUT_PREMIERE,
-                     STEPS, TRY_AGAIN, WORKING, case, expect, expect_equal, failure_message,
-                     install_and_finish, keeps, wait_until)
+                     STEPS, TRY_AGAIN, WORKING, CaseCannotRun, case, expect, expect_equal,
+                     failure_message, install_and_finish, keeps, wait_until)
 
 
 @case
@@ -174,6 +174,11 @@ def memory_runs_out_right_after_install(run):
     window = run.start()
     run.wait_ready()
     pid = window.process.pid
+    with open(f"/proc/{pid}/maps") as maps:
+        if "libasan" in maps.read():
+            raise CaseCannotRun("built with AddressSanitizer, whose allocator aborts when no memory "
+                                "can be mapped instead of failing the allocation as the C++ "
+                                "library's does")
     window.click(INSTALL)
     subprocess.run(["prlimit", f"--pid={pid}", f"--as={mapped_bytes(pid)}:"], check=True)
     # The fault's own length, not a wait for anything.
