@@ -171,11 +171,14 @@ class Packaging(unittest.TestCase):
         self.assertEqual([tag for tag in tags if tag.startswith("O: ")],
                          ["O: installkorvane: hardening-no-fortify-functions "
                           "[usr/bin/InstallKorvane]"], lintian.stdout)
-        # Built with Debian's hardening flags, as dpkg-buildflags gives them.
+        # Built with Debian's hardening flags, as dpkg-buildflags gives them;
+        # _FORTIFY_SOURCE only where the code is optimised, as glibc wants.
         with open(f"{BUILD}/compile_commands.json") as commands:
             binary = [c["command"] for c in json.load(commands)
                       if "/InstallKorvane/app/" in c["file"] and c["file"].endswith(".cpp")]
-        self.assertTrue(binary and all("-D_FORTIFY_SOURCE=2" in command
+        with open(f"{BUILD}/CMakeCache.txt") as cache:
+            optimised = "CMAKE_BUILD_TYPE:STRING=Debug\n" not in cache.read()
+        self.assertTrue(binary and all(("-D_FORTIFY_SOURCE=2" in command) == optimised
                                        and "-fstack-protector-strong" in command
                                        for command in binary), binary[:1])
 
