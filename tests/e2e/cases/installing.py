@@ -3,13 +3,14 @@ tried again, a missing agent or package, a slow agent's steps, a huge last line.
 
 import os
 import shutil
+import signal
 import subprocess
 import time
 
 from harness import (AGENT_PATH, CLOSE, DONE, FAILED, FAILS_ONCE, FAILURE, INSTALL, NO_AGENT,
                      NO_PACKAGE, OPEN, PREMIERE_2025, PREMIERE_2026, READY, READY_WITHOUT_PREMIERE,
                      STEPS, TRY_AGAIN, WORKING, CaseCannotRun, case, expect, expect_equal,
-                     failure_message, install_and_finish, keeps, wait_until)
+                     failure_message, install_and_finish, keeps, poll, wait_until)
 
 
 @case
@@ -171,23 +172,40 @@ def memory_runs_out_right_after_install(run):
     # install completes; the installer never aborts.
     run.applications(PREMIERE_2026)
     run.agent("succeeds.sh")
-    window = run.start()
-    run.wait_ready()
-    pid = window.process.pid
-    with open(f"/proc/{pid}/maps") as maps:
-        if "libasan" in maps.read():
-            raise CaseCannotRun("built with AddressSanitizer, whose allocator aborts when no memory "
-                                "can be mapped instead of failing the allocation as the C++ "
-                                "library's does")
-    window.click(INSTALL)
-    subprocess.run(["prlimit", f"--pid={pid}", f"--as={mapped_bytes(pid)}:"], check=True)
-    # The fault's own length, not a wait for anything.
-    time.sleep(1)
-    subprocess.run(["prlimit", f"--pid={pid}", "--as=unlimited:"], check=True)
-    ended = wait_until(lambda: [name for name in window.names() if name in (DONE, FAILED)],
-                       bool, "the done or the failed screen", timeout=20,
-                       check=lambda: expect(window.process.poll() is None,
-                                            f"the installer ended with {window.process.poll()}"))
+    for attempt in range(1, 4):
+        window = run.start()
+        run.wait_ready()
+        pid = window.process.pid
+        with open(f"/proc/{pid}/maps") as maps:
+            if "libasan" in maps.read():
+                raise CaseCannotRun("built with AddressSanitizer, whose allocator aborts when no "
+                                    "memory can be mapped instead of failing the allocation as "
+                                    "the C++ library's does")
+        window.click(INSTALL)
+        subprocess.run(["prlimit", f"--pid={pid}", f"--as={mapped_bytes(pid)}:"], check=True)
+        # The fault's own length, not a wait for anything.
+        time.sleep(1)
+        subprocess.run(["prlimit", f"--pid={pid}", "--as=unlimited:"], check=True)
+        ended = poll(lambda: [name for name in window.names() if name in (DONE, FAILED)]
+                     if window.process.poll() is None else None,
+                     lambda seen: seen is None or seen, 20, interval=0.1)[0]
+        if window.process.poll() is None:
+            break
+        # Mesa's software OpenGL compiles a shader when a frame first needs
+        # it, and its compiler ends the process when it can map no memory for
+        # the code: an end no program it runs in can catch, and no end of the
+        # installer's own. That run proves nothing either way; another does.
+        window.wait_exit(5)
+        with open(f"{run.out}/installer.log", errors="replace") as log:
+            said = log.read()
+        expect(window.process.returncode == -signal.SIGABRT
+               and "LLVM ERROR: Unable to allocate section memory" in said,
+               f"the installer ended with {window.process.returncode}: {said[-500:]}")
+        print(f"attempt {attempt}: Mesa's shader compiler found no memory and aborted the "
+              "process; again in a fresh window")
+    else:
+        raise AssertionError("Mesa's shader compiler aborted every attempt")
+    expect(ended, f"the done or the failed screen after the second without memory: {ended}")
     if FAILED in ended:
         said = [name for name in window.names() if name.startswith(FAILURE)]
         expect(said and len(said[0]) > len(FAILURE) + 1, f"the failure says what happened: {said}")

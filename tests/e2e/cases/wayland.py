@@ -140,7 +140,8 @@ def installs_on_weston(run, env_changes):
             expect(weston.poll() is None, f"weston ended with {weston.returncode}")
             return compositor_output(screen_rows(run))
 
-        output = wait_until(output_shown, bool, "the compositor's output")
+        # Weston's first frame can take a while on a busy machine.
+        output = wait_until(output_shown, bool, "the compositor's output", timeout=60)
         run.desktop.xdotool("mousemove", "--sync", str(output[2]), str(output[3]))
         window = run.start(env_changes=env_changes)
 
