@@ -19,12 +19,12 @@ import sys
 
 def chosen_range():
     """The range KORVANE_TEST_DISPLAYS names, or None when it is unset."""
-    spec = os.environ.get("KORVANE_TEST_DISPLAYS", "")
-    if not spec:
+    asked = os.environ.get("KORVANE_TEST_DISPLAYS", "")
+    if not asked:
         return None
-    match = re.fullmatch(r"(\d+)-(\d+)", spec)
+    match = re.fullmatch(r"(\d+)-(\d+)", asked)
     if not match or int(match[1]) > int(match[2]):
-        raise ValueError(f"KORVANE_TEST_DISPLAYS={spec!r}: expected first-last, such as 200-299")
+        raise ValueError(f"KORVANE_TEST_DISPLAYS={asked!r}: expected first-last, such as 200-299")
     return range(int(match[1]), int(match[2]) + 1)
 
 

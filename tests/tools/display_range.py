@@ -25,8 +25,8 @@ def free_range(length):
 class DisplayRange(unittest.TestCase):
     def setUp(self):
         self.numbers = free_range(3)
-        self.spec = f"{self.numbers.start}-{self.numbers.stop - 1}"
-        os.environ["KORVANE_TEST_DISPLAYS"] = self.spec
+        self.asked = f"{self.numbers.start}-{self.numbers.stop - 1}"
+        os.environ["KORVANE_TEST_DISPLAYS"] = self.asked
         self.addCleanup(os.environ.pop, "KORVANE_TEST_DISPLAYS")
 
     def start(self):
@@ -38,7 +38,7 @@ class DisplayRange(unittest.TestCase):
         first = self.numbers.start
         taken = [self.start() for _ in self.numbers]
         self.assertEqual([server.display for server in taken], [f":{n}" for n in self.numbers])
-        with self.assertRaisesRegex(RuntimeError, f"no free display for Xvfb in {self.spec}"):
+        with self.assertRaisesRegex(RuntimeError, f"no free display for Xvfb in {self.asked}"):
             Xvfb(SCREEN)
         # The first let go while the others stay: the next server takes it again.
         taken[0].stop()
